@@ -1,0 +1,45 @@
+#include "app/error_screen.h"
+
+#include "app/run_game.h"
+#include "ui/number_forms.h"
+
+namespace cardvale {
+
+namespace {
+
+constexpr int kFileNotFound = 53;
+
+}  // namespace
+
+void handleRunError(Game& game, const RunError& error) {
+  // The step to report is the one the error carries, taken before this one is marked.
+  markStep(13000);
+  Console& console = game.console;
+  try {
+    console.setForeground(4);
+    console.endLine();
+    console.endLine();
+    console.printText(" *** ERROR ***");
+    console.endLine();
+    console.setForeground(0);
+    console.endLine();
+    console.printText(" ERR ");
+    printNumber(console, static_cast<float>(error.code));
+    console.printText(" --- ERL ");
+    printLongNumber(console, static_cast<float>(error.step));
+    console.endLine();
+    if (error.code == kFileNotFound) {
+      console.setForeground(4);
+      console.endLine();
+      console.printText(" Be sure to copy all files from the ZIP to the same folder before playing.");
+      console.endLine();
+    }
+    console.endLine();
+    console.setForeground(0);
+    console.inputText("Press Enter to finish", false);
+  } catch (const RunError& failure) {
+    throw ErrorHandlerFailed{failure.code};
+  }
+}
+
+}  // namespace cardvale

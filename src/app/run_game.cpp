@@ -1,0 +1,116 @@
+#include "app/run_game.h"
+
+#include <cmath>
+
+#include "app/end_of_game.h"
+#include "app/error_screen.h"
+#include "engine/between_hands.h"
+#include "engine/card_tables.h"
+#include "engine/dealer_turn.h"
+#include "engine/hand_evaluation.h"
+#include "engine/player_turn.h"
+#include "engine/shoe.h"
+#include "strategy/auto_player.h"
+#include "strategy/strategy_setup.h"
+
+namespace cardvale {
+
+void startUp(Game& game) {
+  GameState& state = game.state;
+  loadCreditName(state);
+  state.version = 1.08f;
+  state.year = 2003;
+  state.title = "Cardvale";
+  state.shadeChar = "\xb0";
+  // The generator was seeded from the time of day before the game was handed to us.
+  state.pauseSeconds = 0.75f;
+  loadCardTables(state);
+
+  BannerText banner = bannerOf(state);
+  showTitleBanner(game.console, game.random, banner);
+  game.console.endLine();
+  showRules(game.console);
+  waitForEnter(game.console);
+  showTitleBanner(game.console, game.random, banner);
+  game.console.endLine();
+}
+
+void askOpeningQuestions(Game& game) {
+  GameState& state = game.state;
+  Console& console = game.console;
+
+  while (state.playerName.empty()) state.playerName = console.inputText(" Enter your name:", false);
+  console.endLine();
+
+  while (state.chips < 20 || state.chips > 1000) {
+    state.chips = console.inputNumber(
+        " How much money do you want to take to the casino? (\x9c" "20-\x9c" "1,000) \x9c", false);
+  }
+  state.startChips = state.chips;
+  state.maxChips = state.chips;
+  console.endLine();
+
+  state.stake = 0;
+  auto wholeFives = [](float stake) { return stake / 5 == std::floor(stake / 5); };
+  while (state.stake < 5 || state.stake > 25 || !wholeFives(state.stake)) {
+    state.stake =
+        console.inputNumber(" How much do you want to stake on each hand (\x9c" "5-\x9c" "25) \x9c",
+                            false);
+    if (!wholeFives(state.stake)) {
+      console.printText(" It must be a multiple of \x9c" "5 (\x9c" "5, \x9c" "10 etc)");
+      console.endLine();
+    }
+  }
+  console.endLine();
+
+  while (state.mode < 1 || state.mode > 2) {
+    state.mode = console.inputNumber(
+        " Do you want to play each hand (1) or test an automatic strategy (2)", true);
+  }
+  if (state.mode == 2) {
+    setUpStrategy(game);
+    state.playerName += " [Auto " + state.strategy.fileName + "]";
+    game.autoPlayer = AutoPlayerHooks{decideTurnKey, decideBetweenHandsKey};
+  }
+}
+
+void playHand(Game& game) {
+  GameState& state = game.state;
+  state.handNumber += 1;
+  state.hands[kDealer] = HandCards{};
+  state.hands[kPlayer] = HandCards{};
+  dealCard(game, kDealer);
+  dealCard(game, kPlayer);
+  dealCard(game, kPlayer);
+  // Two cards go over 21 only as two aces: the first one then counts 1.
+  handTotal(state, kPlayer);
+  if (state.totals[kPlayer] > 21) {
+    lowerAce(state, kPlayer, 1);
+    handTotal(state, kPlayer);
+  }
+  playerTurn(game);
+  dealerTurn(game);
+  settleHand(game);
+  showStatusLine(game);
+  betweenHands(game);
+  if (state.chips > state.maxChips) state.maxChips = state.chips;
+  if (shoeNeedsRebuild(state)) shuffleShoe(game);
+  if (state.chips < 5) state.playing = 0;
+}
+
+int runGame(Game& game) {
+  try {
+    startUp(game);
+    askOpeningQuestions(game);
+    game.state.playing = 1;
+    shuffleShoe(game);
+    while (game.state.playing == 1) playHand(game);
+    showEndOfGame(game);
+    return 0;
+  } catch (const RunError& error) {
+    handleRunError(game, error);
+    return 1;
+  }
+}
+
+}  // namespace cardvale

@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/game.h"
+#include "ui/run_error.h"
+#include "engine/banner_text.h"
+
+namespace cardvale {
+
+// A failure of the error screen itself: the program ends with a one-line message.
+struct ErrorHandlerFailed {
+  int code;
+};
+
+// The whole run, from the title screen to the credits; a failure ends on the error screen.
+// Returns the exit status: 0 after a normal end, 1 after the error screen.
+int runGame(Game& game);
+// The start-up steps: the tables, the constants, the banner, the rules and the banner again.
+void startUp(Game& game);
+// Name, chips, stake and mode; the strategy set-up in automatic mode.
+void askOpeningQuestions(Game& game);
+// One hand, from clearing the hands to the checks after the between-hands step.
+void playHand(Game& game);
+
+}  // namespace cardvale

@@ -1,0 +1,15 @@
+#pragma once
+// The game's fixed vocabulary: card names and values by rank, the outcome texts and the credit
+// name, read at start-up from three lines of data text.
+#include "engine/game_state.h"
+
+namespace cardvale {
+
+// Reads the credit name (twelve character codes) into creditName.
+void loadCreditName(GameState& state);
+// Reads the fourteen card names and values and the seven outcome texts into tables.
+void loadCardTables(GameState& state);
+// Both, in that order.
+void loadTables(GameState& state);
+
+}  // namespace cardvale

@@ -1,0 +1,34 @@
+#pragma once
+// The game's context: the state with the console and the random generator that the routines
+// work with. The automatic player is reached through two hooks, set by the program in mode 2,
+// so that the engine does not depend on the strategy layer.
+#include <string>
+
+#include "engine/game_state.h"
+#include "ui/console.h"
+#include "ui/random.h"
+
+namespace cardvale {
+
+struct Game;
+
+struct AutoPlayerHooks {
+  // Given the key read in the player's turn (maybe empty), the key to act on; never empty.
+  std::string (*decideTurnKey)(const Game& game, const std::string& keyRead) = nullptr;
+  // A blank (another hand) or "Q".
+  std::string (*decideBetweenHandsKey)(const Game& game) = nullptr;
+};
+
+struct Game {
+  Game(Console& console, Random& random) : console(console), random(random) {}
+
+  GameState state;
+  Console& console;
+  Random& random;
+  AutoPlayerHooks autoPlayer;
+};
+
+// The whole part of a whole-numbered float, as an index.
+inline int indexOf(float value) { return static_cast<int>(value); }
+
+}  // namespace cardvale

@@ -1,0 +1,93 @@
+#pragma once
+// The one record of the whole run. Every number the game keeps is a float, as printing and
+// comparisons depend on single precision; flags hold 0 or 1.
+#include <array>
+#include <string>
+
+#include "records/score_board.h"
+
+namespace cardvale {
+
+// A card: rank 1 ace (11), 2-10, 11 jack, 12 queen, 13 king, 14 ace counting 1, 0 no card;
+// suit 1 hearts, 2 diamonds, 3 clubs, 4 spades, 0 no card.
+struct ShoeCard {
+  float rank = 0;
+  float suit = 0;
+};
+
+inline constexpr int kShoePositions = 312;
+
+// Positions 1 to 312; only 1 to 52 x packs ever hold cards. Position 0 stands for no card.
+struct Shoe {
+  std::array<ShoeCard, kShoePositions + 1> cards{};
+  float packs = 0;
+  float cardsDealt = 0;  // also the position of the last card dealt
+};
+
+inline constexpr int kSlots = 8;
+
+// Slots 1 to 8, each 0 (empty) or the shoe position of the card dealt into it.
+struct HandCards {
+  std::array<float, kSlots + 1> slots{};
+};
+
+inline constexpr int kDealer = 1;
+inline constexpr int kPlayer = 2;
+
+// The seven ways a hand ends.
+enum HandOutcome : int {
+  PlayerBlackjack = 1,
+  WinDealerNotBust = 2,
+  WinDealerBust = 3,
+  HandsTied = 4,
+  LosePlayerBust = 5,
+  LoseNotBust = 6,
+  LoseDealerBlackjack = 7,
+};
+
+struct CardTables {
+  std::array<std::string, 15> cardName{};  // by rank 0..14
+  std::array<float, 15> cardValue{};
+  std::array<std::string, 8> outcomeText{};  // by outcome 1..7
+};
+
+// The automatic player's settings.
+struct Strategy {
+  std::array<float, 12> standAt{};  // by the dealer's first card value 2..11
+  float maxHands = 0;
+  float walkAwayLevel = 0;
+  float reserved = 0;
+  std::string fileName;
+};
+
+struct GameState {
+  std::string playerName;
+  float chips = 0;
+  float startChips = 0;
+  float maxChips = 0;
+  float stake = 0;
+  float stakeMultiplier = 0;
+  float mode = 0;  // 1 keyboard, 2 automatic
+  float playing = 0;
+  float handNumber = 0;
+  float pauseSeconds = 0;
+  Shoe shoe;
+  std::array<HandCards, 3> hands{};  // 1 dealer, 2 player
+  std::array<float, 3> totals{};
+  std::array<float, 3> blackjack{};
+  float playerToAct = 0;
+  float playerBust = 0;
+  float outcome = 0;
+  std::array<float, 8> outcomeCounts{};  // by outcome 1..7
+  std::string lastKey;
+  Strategy strategy;
+  ScoreBoard scoreBoard;
+  CardTables tables;
+  std::string title;
+  float version = 0;
+  float year = 0;
+  std::string creditName;
+  std::string shadeChar;
+};
+
+}  // namespace cardvale

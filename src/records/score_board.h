@@ -1,0 +1,20 @@
+#pragma once
+// The score board kept in the score file: games played, the players' net total and the twenty
+// most profitable games.
+#include <array>
+#include <string>
+
+namespace cardvale {
+
+struct ScoreEntry {
+  std::string name;
+  float score = 0;
+};
+
+struct ScoreBoard {
+  float gamesPlayed = 0;
+  float playersNet = 0;  // negative when the casino is up
+  std::array<ScoreEntry, 21> entries{};  // positions 1 to 20; 0 unused
+};
+
+}  // namespace cardvale

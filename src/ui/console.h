@@ -1,0 +1,79 @@
+#pragma once
+// The text console: a 25x80 grid of cells with colours and a cursor, printing by the fit rule,
+// scrolling of rows 1 to 24, line entry and key polling. Pure code: it reaches the keyboard,
+// clock and display only through the Platform.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ui/platform.h"
+#include "ui/screen.h"
+
+namespace cardvale {
+
+class Console {
+ public:
+  explicit Console(Platform& platform);
+
+  // Selects the colour text screen; the first call clears it to grey on black.
+  void setTextMode();
+  // Sets the colours given; one left out keeps its value. Out of range: RunError 5.
+  void setColors(std::optional<int> foreground, std::optional<int> background = std::nullopt,
+                 std::optional<int> border = std::nullopt);
+  void setForeground(int foreground) { setColors(foreground); }
+  void setBackground(int background) { setColors(std::nullopt, background); }
+  // All 25 rows become blanks in the current colours; the cursor goes home.
+  void clearScreen();
+  // Row 1-25, column 1-80; outside them RunError 5.
+  void moveCursor(int row, int column);
+  // Prints one item by the fit rule.
+  void printText(std::string_view text);
+  // Writes n blanks (0-79) from the cursor, without the fit rule.
+  void printBlanks(int n);
+  // Cursor to column 1 of the next row, scrolling at the bottom.
+  void endLine();
+  // Line entry: the prompt, then a line typed; the first text item or number of the line.
+  std::string inputText(std::string_view prompt, bool questionMark);
+  float inputNumber(std::string_view prompt, bool questionMark);
+  // The next waiting key at once: empty, one character, or code 0 and a scan code.
+  std::string pollKey();
+  float secondsSinceMidnight();
+  // Today as MM-DD-YYYY.
+  std::string dateText();
+  // Brings the display up to date, then sleeps about the given time (for the pause timer).
+  void sleepFor(double seconds);
+  // Brings the display up to date.
+  void present();
+
+  const Screen& screen() const { return screen_; }
+  int cursorRow() const { return row_; }
+  int cursorColumn() const { return column_; }
+  bool wrapPending() const { return wrapPending_; }
+  int foreground() const { return foreground_; }
+  int background() const { return background_; }
+  int border() const { return border_; }
+
+ private:
+  std::string readLine(std::string_view prompt, bool questionMark);
+  void putCharacter(char character);
+  void performPendingScroll();
+  void lineFeed();
+  void scrollUp();
+  void eraseBack();
+  void noteOutput();
+
+  Platform& platform_;
+  Screen screen_{};
+  bool textMode_ = false;
+  int foreground_ = 7;
+  int background_ = 0;
+  int border_ = 0;
+  int row_ = 1;
+  int column_ = 1;
+  bool wrapPending_ = false;
+  bool cursorVisible_ = false;
+  bool lastPollEmpty_ = false;
+  unsigned opsSinceFrameCheck_ = 0;
+};
+
+}  // namespace cardvale

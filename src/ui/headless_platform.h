@@ -1,0 +1,49 @@
+#pragma once
+// The platform without a terminal: keys come from a script, the clock is moved by the test (and
+// by the game's own sleeps), the date is fixed, and frames are only counted.
+#include <deque>
+#include <functional>
+#include <string_view>
+
+#include "ui/platform.h"
+
+namespace cardvale {
+
+// Thrown when the game waits for a key that the script does not hold: the scripted part is over.
+struct ScriptEnded {};
+
+class HeadlessPlatform : public Platform {
+ public:
+  // Each byte becomes a key with that character code.
+  void typeKeys(std::string_view characters);
+  // The characters followed by Enter.
+  void typeLine(std::string_view characters);
+  void typeKey(Key key) { keys_.push_back(key); }
+  std::size_t keysWaiting() const { return keys_.size(); }
+
+  void setClock(double seconds) { clock_ = seconds; }
+  double clock() const { return clock_; }
+  // Called on every clock reading, so a test can make the clock jump; it may change the clock.
+  void onClockRead(std::function<void(HeadlessPlatform&)> hook) { onClockRead_ = std::move(hook); }
+  void setDate(CalendarDate date) { date_ = date; }
+  int framesShown() const { return framesShown_; }
+  double timeSlept() const { return slept_; }
+
+  std::optional<Key> takeKey() override;
+  void waitForKey() override;
+  void sleepFor(double seconds) override;
+  double secondsSinceMidnight() override;
+  CalendarDate today() override { return date_; }
+  void show(const Frame& frame) override;
+  bool frameDue() override { return false; }
+
+ private:
+  std::deque<Key> keys_;
+  double clock_ = 12 * 3600.0;
+  double slept_ = 0;
+  std::function<void(HeadlessPlatform&)> onClockRead_;
+  CalendarDate date_{2003, 12, 21};
+  int framesShown_ = 0;
+};
+
+}  // namespace cardvale

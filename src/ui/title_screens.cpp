@@ -1,0 +1,148 @@
+#include "ui/title_screens.h"
+
+#include "ui/console.h"
+#include "ui/number_forms.h"
+#include "ui/random.h"
+#include "ui/run_error.h"
+
+namespace cardvale {
+
+const char* const kDownloadAddress = "https://cardvale.example.org/games";
+
+namespace {
+
+// The banner's two colours: red accents and black.
+constexpr int kBannerColor1 = 4;
+constexpr int kBannerColor2 = 0;
+
+}  // namespace
+
+// The banner on rows 1 to 9 of a cleared light-grey screen; the cursor ends at row 10.
+void showTitleBanner(Console& console, Random& random, const BannerText& banner) {
+  markStep(12000);
+  console.setTextMode();
+  console.setColors(0, 7, 7);
+  console.clearScreen();
+  drawShadeRow(console, random, banner);
+  drawShadeRow(console, random, banner);
+  console.setForeground(kBannerColor1);
+  console.endLine();
+  console.printBlanks(29);
+  console.printText(banner.title);
+  console.printText("  v");
+  printNumber(console, banner.version);
+  console.endLine();
+  console.endLine();
+  console.setForeground(kBannerColor2);
+  console.printBlanks(26);
+  console.printText("(c) ");
+  printNumber(console, banner.year);
+  console.printText(" ");
+  console.printText(banner.creditName);
+  console.endLine();
+  console.endLine();
+  drawShadeRow(console, random, banner);
+  drawShadeRow(console, random, banner);
+}
+
+// A row of 80 shade characters, each red or black at random.
+void drawShadeRow(Console& console, Random& random, const BannerText& banner) {
+  markStep(18000);
+  for (int i = 0; i < 80; ++i) {
+    bool first = 1 + static_cast<int>(2 * random.nextReal()) == 1;
+    console.setForeground(first ? kBannerColor1 : kBannerColor2);
+    console.printText(banner.shadeChar);
+  }
+  console.setForeground(0);
+}
+
+void showRules(Console& console) {
+  static const char* const kRules[] = {
+      " In this version of the popular casino card game you try to make your hand",
+      " total as close to 21 as possible without going over. Picture cards count as",
+      " 10, Aces as 1 or 11 (whichever is better). If you beat the dealer's score",
+      " you win an amount equal to the stake - if he beats you you lose the stake.",
+      nullptr,
+      " If your first two cards score exactly 21 that's Blackjack! You win 1.5 times",
+      " the stake. If you 'double down' this means you play double stake for the hand",
+      " but can draw only one card.",
+      nullptr,
+      " The dealer always draws a card if his score is less than 17 but always stands",
+      " at 17 or more.",
+  };
+  for (const char* line : kRules) {
+    if (line) console.printText(line);
+    console.endLine();
+  }
+}
+
+// A blank line and " Press Enter to continue"; whatever is typed is discarded.
+void waitForEnter(Console& console) {
+  markStep(7000);
+  console.setForeground(0);
+  console.endLine();
+  console.inputText(" Press Enter to continue", false);
+}
+
+void showCredits(Console& console, const BannerText& banner) {
+  markStep(7600);
+  console.clearScreen();
+  console.setForeground(0);
+  console.printBlanks(12);
+  console.printText(banner.title);
+  console.printText(" v");
+  printNumber(console, banner.version);
+  console.printText("   (c)");
+  printNumber(console, banner.year);
+  console.printText(" ");
+  console.printText(banner.creditName);
+  console.endLine();
+  console.endLine();
+
+  console.setForeground(kBannerColor1);
+  console.printText("Thanks for playing ");
+  console.printText(banner.title);
+  console.printText(" - I hope you enjoyed it.");
+  console.endLine();
+  console.endLine();
+
+  console.setForeground(kBannerColor2);
+  console.printText("Interested in more games?");
+  console.endLine();
+  console.printText("-------------------------");
+  console.endLine();
+  console.printText("Latest versions of this game, those below and others can be downloaded at");
+  console.endLine();
+  console.printText(kDownloadAddress);
+  console.endLine();
+  console.endLine();
+
+  // The four rows that would advertise other games are left empty.
+  console.setForeground(kBannerColor1);
+  for (int i = 0; i < 4; ++i) console.endLine();
+  console.printText("");
+  console.endLine();
+
+  console.setForeground(kBannerColor2);
+  console.printText("Disclaimer");
+  console.endLine();
+  console.printText("----------");
+  console.endLine();
+  static const char* const kDisclaimer[] = {
+      "This software is provided 'as is'. I make no warranty,express or implied,",
+      "of the merchantability of this software or its fitness for any particular",
+      "purpose. In no circumstances shall I be liable for any damage,loss of profits,",
+      "or any indirect or consequential loss arising out of the use of this software",
+      "or inability to use this software, even if I have been advised of the possibility of "
+      "such loss.",
+  };
+  for (const char* line : kDisclaimer) {
+    console.printText(line);
+    console.endLine();
+  }
+  console.endLine();
+  console.setForeground(0);
+  console.inputText("Press Enter to finish", false);
+}
+
+}  // namespace cardvale

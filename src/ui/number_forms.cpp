@@ -1,0 +1,216 @@
+#include "ui/number_forms.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "ui/console.h"
+#include "ui/run_error.h"
+
+namespace cardvale {
+
+namespace {
+
+// The exact value of a float has at most this many significant digits kept before rounding.
+constexpr int kExactDigits = 18;
+
+// The magnitude of a finite, non-zero value as 18 significant digits d0.d1d2... times 10^exponent.
+struct ExactDigits {
+  char digits[kExactDigits];
+  int exponent;
+};
+
+// Takes the exact value to 18 significant digits (the C library rounds the double exactly).
+ExactDigits exactDigits(float value) {
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.17e", std::fabs(static_cast<double>(value)));
+  ExactDigits result{};
+  // The form is d.ddddddddddddddddde[+-]xx.
+  result.digits[0] = buffer[0];
+  std::memcpy(result.digits + 1, buffer + 2, kExactDigits - 1);
+  result.exponent = std::atoi(buffer + 2 + kExactDigits - 1 + 1);
+  return result;
+}
+
+// Writes the sign position and the print-form digits of value into out; returns the length.
+// out must hold at least 32 characters.
+int writeNumber(char* out, float value, int digitCount) {
+  if (!std::isfinite(value)) raiseRunError(kBadNumber);
+  int length = 0;
+  out[length++] = value < 0 ? '-' : ' ';
+  if (value == 0) {  // negative zero included
+    out[length++] = '0';
+    return length;
+  }
+
+  ExactDigits exact = exactDigits(value);
+  char digits[kExactDigits + 1];
+  std::memcpy(digits, exact.digits, digitCount);
+  int exponent = exact.exponent;  // power of ten of the first digit
+  // A 5 or more in the first dropped digit rounds up, away from zero, with carry.
+  if (exact.digits[digitCount] >= '5') {
+    int i = digitCount - 1;
+    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    if (i >= 0) {
+      ++digits[i];
+    } else {
+      digits[0] = '1';
+      for (int j = 1; j < digitCount; ++j) digits[j] = '0';
+      ++exponent;
+    }
+  }
+  int k = digitCount;
+  while (k > 1 && digits[k - 1] == '0') --k;
+  const int e = exponent - (k - 1);  // value = D * 10^e, D the k digits
+
+  if (e >= 0 && k + e <= digitCount) {
+    std::memcpy(out + length, digits, k);
+    length += k;
+    std::memset(out + length, '0', e);
+    return length + e;
+  }
+  if (e < 0 && -e <= digitCount) {
+    const int places = -e;
+    if (places >= k) {
+      // Below 1: the point, the zeros up to the first digit, then the digits.
+      out[length++] = '.';
+      std::memset(out + length, '0', places - k);
+      length += places - k;
+      std::memcpy(out + length, digits, k);
+      return length + k;
+    }
+    std::memcpy(out + length, digits, k - places);
+    length += k - places;
+    out[length++] = '.';
+    std::memcpy(out + length, digits + k - places, places);
+    return length + places;
+  }
+  // Exponent form: d.ddd E+x.
+  out[length++] = digits[0];
+  if (k > 1) {
+    out[length++] = '.';
+    std::memcpy(out + length, digits + 1, k - 1);
+    length += k - 1;
+  }
+  out[length++] = 'E';
+  out[length++] = exponent < 0 ? '-' : '+';
+  length += std::snprintf(out + length, 8, "%d", std::abs(exponent));
+  return length;
+}
+
+// Prints the print form of value and one blank as one console item, without allocating.
+void printForm(Console& console, float value, int digitCount) {
+  char buffer[40];
+  int length = writeNumber(buffer, value, digitCount);
+  buffer[length++] = ' ';
+  console.printText(std::string_view(buffer, length));
+}
+
+// The magnitude of value rounded half-up to the given decimals, as integer and fraction digits.
+void roundToDecimals(float value, int decimals, std::string& integerPart, std::string& fraction) {
+  integerPart.clear();
+  fraction.assign(decimals, '0');
+  if (value == 0) {
+    integerPart = "0";
+    return;
+  }
+  ExactDigits exact = exactDigits(value);
+  // Digits from 10^(exponent) down to 10^(-decimals): kept places, with one spare in front
+  // for a carry.
+  const int kept = exact.exponent + 1 + decimals;
+  if (kept < 0) {
+    integerPart = "0";
+    return;
+  }
+  std::string places(kept + 1, '0');
+  for (int i = 0; i < kept && i < kExactDigits; ++i) places[i + 1] = exact.digits[i];
+  if (kept < kExactDigits && exact.digits[kept] >= '5') {
+    int i = kept;
+    while (places[i] == '9') places[i--] = '0';
+    ++places[i];
+  }
+  // places holds the whole number times 10^decimals; split off the decimals.
+  if (places.size() < static_cast<std::size_t>(decimals) + 1) {
+    places.insert(0, decimals + 1 - places.size(), '0');
+  }
+  const std::size_t integerLength = places.size() - decimals;
+  integerPart = places.substr(0, integerLength);
+  fraction = places.substr(integerLength);
+  std::size_t firstDigit = integerPart.find_first_not_of('0');
+  integerPart = firstDigit == std::string::npos ? "0" : integerPart.substr(firstDigit);
+}
+
+}  // namespace
+
+std::string formatNumber(float value, int digits) {
+  char buffer[40];
+  int length = writeNumber(buffer, value, digits);
+  return std::string(buffer, length);
+}
+
+std::string numberText(float value) {
+  return formatNumber(value, 7);
+}
+
+std::string formatUsing(std::string_view pictureTemplate, float value) {
+  if (!std::isfinite(value)) raiseRunError(kBadNumber);
+  std::size_t position = pictureTemplate.find('#');
+  if (position == std::string_view::npos) position = pictureTemplate.size();
+  std::string result(pictureTemplate.substr(0, position));
+
+  // The field: digit positions and commas before the point, then the point and its decimals.
+  int positions = 0;
+  bool thousands = false;
+  while (position < pictureTemplate.size() &&
+         (pictureTemplate[position] == '#' || pictureTemplate[position] == ',')) {
+    if (pictureTemplate[position] == ',') thousands = true;
+    ++positions;
+    ++position;
+  }
+  bool point = false;
+  int decimals = 0;
+  if (position < pictureTemplate.size() && pictureTemplate[position] == '.') {
+    point = true;
+    ++position;
+    while (position < pictureTemplate.size() && pictureTemplate[position] == '#') {
+      ++decimals;
+      ++position;
+    }
+  }
+
+  std::string integerPart;
+  std::string fraction;
+  roundToDecimals(value, decimals, integerPart, fraction);
+
+  std::string number;
+  if (value < 0) number += '-';
+  for (std::size_t i = 0; i < integerPart.size(); ++i) {
+    if (thousands && i > 0 && (integerPart.size() - i) % 3 == 0) number += ',';
+    number += integerPart[i];
+  }
+  const int needed = static_cast<int>(number.size());
+  if (needed > positions) {
+    result += '%';
+  } else {
+    result.append(positions - needed, ' ');
+  }
+  result += number;
+  if (point) {
+    result += '.';
+    result += fraction;
+  }
+  // Whatever follows the field is copied as it stands.
+  result += pictureTemplate.substr(position);
+  return result;
+}
+
+void printNumber(Console& console, float value) {
+  printForm(console, value, 7);
+}
+
+void printLongNumber(Console& console, float value) {
+  printForm(console, value, 15);
+}
+
+}  // namespace cardvale

@@ -1,0 +1,75 @@
+#include "ui/line_parsing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace cardvale {
+namespace {
+
+struct NumberCase {
+  const char* line;
+  float typed;    // lineNumber: leading blanks skipped
+  float leading;  // leadingNumber: nothing skipped
+};
+
+const NumberCase numberCases[] = {
+    {"12abc", 12, 12},   {"abc", 0, 0},       {"", 0, 0},
+    {"1,000", 1, 1},     {"-5", -5, -5},      {"2.5e1", 25, 25},
+    {"  7", 7, 0},       {"\t\n7", 7, 0},     {"+3", 3, 3},
+    {".5", 0.5f, 0.5f},  {"5.", 5, 5},        {"1.2.3", 1.2f, 1.2f},
+    {"-", 0, 0},         {".", 0, 0},         {"- 5", 0, 0},
+    {"3 4", 3, 3},       {"1.5D2", 150, 150}, {"4d-1", 0.4f, 0.4f},
+    {"2E+2x", 200, 200}, {"1e", 1, 1},        {"2e+", 2, 2},
+    {"3dx", 3, 3},       {"-e5", 0, 0},       {"0x10", 0, 0},
+    {"inf", 0, 0},       {"0.1", 0.1f, 0.1f}, {"16777217", 16777216, 16777216},
+};
+
+TEST(NumberParsing, TakesLongestNumberAtStart) {
+  for (const NumberCase& c : numberCases) {
+    EXPECT_EQ(lineNumber(c.line), c.typed) << '"' << c.line << '"';
+    EXPECT_EQ(leadingNumber(c.line), c.leading) << '"' << c.line << '"';
+  }
+}
+
+TEST(NumberParsing, NumberTooLargeForFloatIsInfinite) {
+  EXPECT_EQ(lineNumber("1e39"), INFINITY);
+  EXPECT_EQ(lineNumber("-1D39"), -INFINITY);
+}
+
+TEST(NumberParsing, LongDigitRunIsConvertedWhole) {
+  std::string digits = "0." + std::string(200, '0') + "1e201";
+  EXPECT_EQ(leadingNumber(digits), 1.0f);
+  EXPECT_EQ(leadingNumber(std::string(140, '0') + "123,4"), 123.0f);
+}
+
+struct TextCase {
+  const char* line;
+  const char* item;
+};
+
+const TextCase textCases[] = {
+    {"  Bob", "Bob"},
+    {"Smith, John", "Smith"},
+    {"\"Smith, John\"", "Smith, John"},
+    {"Bob  ", "Bob  "},
+    {"", ""},
+    {"   ", ""},
+    {"\t\nAnn", "Ann"},
+    {"\"open ended, still", "open ended, still"},
+    {"\"x\",y", "x"},
+    {"\"\"", ""},
+    {"a\"b\",c", "a\"b\""},
+    {",rest", ""},
+    {"  Bob , Ann", "Bob "},
+};
+
+TEST(TextParsing, TakesFirstItemOfLine) {
+  for (const TextCase& c : textCases) {
+    EXPECT_EQ(firstTextItem(c.line), c.item) << '"' << c.line << '"';
+  }
+}
+
+}  // namespace
+}  // namespace cardvale

@@ -1,0 +1,381 @@
+#include "records/record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "ui/line_parsing.h"
+#include "ui/number_forms.h"
+#include "ui/run_error.h"
+
+namespace cardvale {
+
+namespace {
+
+constexpr std::size_t kMaxNameLength = 255;
+constexpr std::size_t kMaxNumberItemLength = 255;
+constexpr int kEndOfFileMark = 26;
+constexpr std::string_view kTempSuffix = ".XXXXXX";
+
+// Code for an open (or the rename that completes a write) refused by the operating system.
+// Access refusals on a file name are "read-only file" (75); a read-only file system counts as a
+// write-protected disk (70), as does a file another program holds busy.
+int openFailureCode(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ELOOP:
+    case ENOSPC:  // no room for a new directory entry
+    case EDQUOT:
+    case EEXIST:
+      return kPathAccessError;
+    case EROFS:
+    case ETXTBSY:
+    case EBUSY:
+    case EAGAIN:
+      return kPermissionDenied;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyFiles;
+    case ENAMETOOLONG:
+    case EINVAL:
+      return kBadFileName;
+    case EIO:
+      return kDiskMediaError;
+    case ENXIO:
+    case ENODEV:
+      return kDeviceUnavailable;
+    default:
+      return kDeviceFailure;
+  }
+}
+
+// Code for a failed read, write or flush of an open file.
+int transferFailureCode(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+      return kDiskFull;
+    case EIO:
+      return kDiskMediaError;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+    case EAGAIN:
+      return kPermissionDenied;
+    case EISDIR:
+      return kPathAccessError;
+    case ENXIO:
+    case ENODEV:
+      return kDeviceUnavailable;
+    default:
+      return kDeviceFailure;
+  }
+}
+
+// The name as the file is found on disk: cut to 255 characters, small letters of the file's own
+// name made capitals. The directory part stays as typed, since directories are case-sensitive.
+std::string diskName(std::string_view name) {
+  name = name.substr(0, std::min(name.size(), kMaxNameLength));
+  if (name.empty() || name.find_first_of("*?") != std::string_view::npos) {
+    raiseRunError(kBadFileName);
+  }
+  std::string path(name);
+  const std::size_t slash = path.rfind('/');
+  for (std::size_t i = slash == std::string::npos ? 0 : slash + 1; i < path.size(); ++i) {
+    if (path[i] >= 'a' && path[i] <= 'z') path[i] = static_cast<char>(path[i] - 'a' + 'A');
+  }
+  return path;
+}
+
+// The directory that holds the named file.
+std::string directoryPart(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool directoryExists(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The permission bits a newly created file gets.
+mode_t newFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Makes the rename of a finished file durable. Best effort: the new file is already in place,
+// and a failure here could not bring the old one back.
+void syncDirectory(const std::string& directory) {
+  const int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  ::fsync(descriptor);
+  ::close(descriptor);
+}
+
+}  // namespace
+
+RecordFile::~RecordFile() {
+  if (mode_ == Mode::Reading) {
+    ::close(descriptor_);
+  } else if (mode_ == Mode::Writing) {
+    discardWrite();
+  }
+}
+
+void RecordFile::requireClosed() const {
+  if (mode_ != Mode::Closed) raiseRunError(kFileAlreadyOpen);
+}
+
+// A read on a file not open for reading, or a write on one not open for writing.
+void RecordFile::requireMode(Mode mode) const {
+  if (mode_ != mode) raiseRunError(kBadFileMode);
+}
+
+void RecordFile::openForReading(std::string_view name) {
+  requireClosed();
+  std::string path = diskName(name);
+  int descriptor;
+  do {
+    descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) {
+    const int error = errno;
+    if (error == ENOENT && directoryExists(directoryPart(path))) raiseRunError(kFileNotFound);
+    raiseRunError(openFailureCode(error));
+  }
+  struct stat status {};
+  if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+    ::close(descriptor);
+    raiseRunError(kPathAccessError);
+  }
+  descriptor_ = descriptor;
+  path_ = std::move(path);
+  bufferCount_ = 0;
+  position_ = 0;
+  bufferOffset_ = 0;
+  mode_ = Mode::Reading;
+}
+
+// The new contents go to a file of their own beside the old one, which close() renames over it,
+// so a failure before then leaves the old file whole. The checks on the old file come first so
+// that the codes are those of opening the named file itself.
+void RecordFile::openForWriting(std::string_view name) {
+  requireClosed();
+  std::string path = diskName(name);
+  std::string target = path;
+  struct stat status {};
+  if (!directoryExists(directoryPart(path))) raiseRunError(kPathNotFound);
+  mode_t mode = newFileMode();
+  bool exists = false;
+  if (::stat(path.c_str(), &status) == 0) {
+    exists = true;
+    if (S_ISDIR(status.st_mode)) raiseRunError(kPathAccessError);
+    // Only an ordinary file can be replaced by the new one.
+    if (!S_ISREG(status.st_mode)) raiseRunError(kPathAccessError);
+    // A file without write permission is read-only, also for a user the system lets write it.
+    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) raiseRunError(kPathAccessError);
+    if (::access(path.c_str(), W_OK) != 0) raiseRunError(openFailureCode(errno));
+    mode = status.st_mode & 07777;
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      // Write through a link: replace the file it names, not the link.
+      char resolved[PATH_MAX];
+      if (::realpath(path.c_str(), resolved) == nullptr) raiseRunError(openFailureCode(errno));
+      target = resolved;
+    }
+  } else if (errno != ENOENT) {
+    raiseRunError(openFailureCode(errno));
+  }
+
+  const std::size_t slash = target.rfind('/');
+  const std::size_t baseStart = slash == std::string::npos ? 0 : slash + 1;
+  // The unique suffix must still fit in a file name of at most 255 bytes.
+  std::string temp = target.substr(0, baseStart) +
+                     target.substr(baseStart, kMaxNameLength - kTempSuffix.size()) +
+                     std::string(kTempSuffix);
+  const int descriptor = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (descriptor < 0) raiseRunError(openFailureCode(errno));
+  // Best effort: the new file keeps the old one's permissions and owner.
+  (void)::fchmod(descriptor, mode);
+  if (exists) (void)::fchown(descriptor, status.st_uid, status.st_gid);
+
+  descriptor_ = descriptor;
+  path_ = std::move(path);
+  tempPath_ = std::move(temp);
+  target_ = std::move(target);
+  mode_ = Mode::Writing;
+}
+
+// Removes a write that did not complete; the old file stays as it was.
+void RecordFile::discardWrite() noexcept {
+  ::close(descriptor_);
+  ::unlink(tempPath_.c_str());
+  descriptor_ = -1;
+  tempPath_.clear();
+  target_.clear();
+  mode_ = Mode::Closed;
+}
+
+void RecordFile::failWrite(int code) {
+  discardWrite();
+  raiseRunError(code);
+}
+
+// Hands the bytes to the operating system at once; nothing is held back.
+void RecordFile::writeBytes(std::string_view bytes) {
+  if (bytes.empty()) return;
+  ssize_t written;
+  do {
+    written = ::write(descriptor_, bytes.data(), bytes.size());
+  } while (written < 0 && errno == EINTR);
+  if (written < 0) failWrite(transferFailureCode(errno));
+  if (static_cast<std::size_t>(written) < bytes.size()) failWrite(kDiskFull);
+}
+
+// A text holding a comma goes within double quotes, so that it reads back whole.
+void RecordFile::writeText(std::string_view text) {
+  requireMode(Mode::Writing);
+  if (text.find(',') != std::string_view::npos) {
+    writeBytes("\"" + std::string(text) + "\"");
+  } else {
+    writeBytes(text);
+  }
+  writeBytes("\r\n");
+}
+
+void RecordFile::writeNumber(float value) {
+  requireMode(Mode::Writing);
+  std::string item;
+  try {
+    item = formatNumber(value, 7) + " ";
+  } catch (...) {
+    discardWrite();
+    throw;
+  }
+  writeBytes(item);
+  writeBytes("\r\n");
+}
+
+void RecordFile::close() {
+  if (mode_ == Mode::Closed) return;
+  if (mode_ == Mode::Reading) {
+    ::close(descriptor_);
+    descriptor_ = -1;
+    mode_ = Mode::Closed;
+    return;
+  }
+  if (::fsync(descriptor_) != 0) failWrite(transferFailureCode(errno));
+  const int descriptor = descriptor_;
+  descriptor_ = -1;
+  // On Linux the descriptor is released even when close reports EINTR.
+  if (::close(descriptor) != 0 && errno != EINTR) failWrite(transferFailureCode(errno));
+  if (::rename(tempPath_.c_str(), target_.c_str()) != 0) failWrite(openFailureCode(errno));
+  syncDirectory(directoryPart(target_));
+  tempPath_.clear();
+  target_.clear();
+  mode_ = Mode::Closed;
+}
+
+// The byte at the read position, refilling the buffer from where the last one ended; -1 at the
+// end of the data.
+int RecordFile::peekByte() {
+  if (position_ == bufferCount_) {
+    bufferOffset_ += static_cast<std::int64_t>(bufferCount_);
+    position_ = 0;
+    bufferCount_ = 0;
+    ssize_t count;
+    do {
+      count = ::pread(descriptor_, buffer_.data(), buffer_.size(), bufferOffset_);
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) raiseRunError(transferFailureCode(errno));
+    bufferCount_ = static_cast<std::size_t>(count);
+    if (count == 0) return -1;
+  }
+  return buffer_[position_];
+}
+
+// Skips the blanks before an item; an item must then follow.
+void RecordFile::startItem() {
+  while (peekByte() == ' ') skipByte();
+  const int next = peekByte();
+  if (next < 0 || next == kEndOfFileMark) raiseRunError(kInputPastEnd);
+}
+
+// The separator step: blanks, TAB and LF, then one comma or one CR with the LF after it.
+void RecordFile::finishItem() {
+  int next = peekByte();
+  while (next == ' ' || next == '\t' || next == '\n') {
+    skipByte();
+    next = peekByte();
+  }
+  if (next == ',') {
+    skipByte();
+  } else if (next == '\r') {
+    skipByte();
+    if (peekByte() == '\n') skipByte();
+  }
+}
+
+std::string RecordFile::readText() {
+  requireMode(Mode::Reading);
+  startItem();
+  std::string text;
+  if (peekByte() == '"') {
+    skipByte();
+    for (int next = peekByte(); next >= 0; next = peekByte()) {
+      skipByte();
+      if (next == '"') {
+        finishItem();
+        return text;
+      }
+      text.push_back(static_cast<char>(next));
+    }
+    return text;
+  }
+  for (int next = peekByte(); next >= 0 && next != kEndOfFileMark; next = peekByte()) {
+    if (next == ',' || next == '\r') {
+      finishItem();
+      return text;
+    }
+    skipByte();
+    if (next != '\t' && next != '\n') text.push_back(static_cast<char>(next));
+  }
+  return text;
+}
+
+float RecordFile::readNumber() {
+  requireMode(Mode::Reading);
+  startItem();
+  std::string text;
+  for (int next = peekByte(); next >= 0 && next != kEndOfFileMark; next = peekByte()) {
+    if (next == ',' || next == ' ' || next == '\r') {
+      finishItem();
+      break;
+    }
+    skipByte();
+    if (next == '\t' || next == '\n') continue;
+    text.push_back(static_cast<char>(next));
+    if (text.size() == kMaxNumberItemLength) {
+      finishItem();
+      break;
+    }
+  }
+  return leadingNumber(text);
+}
+
+}  // namespace cardvale

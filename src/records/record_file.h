@@ -1,0 +1,77 @@
+#pragma once
+// A record file: a text file of items, one per line, each line ending in CR LF. Strategy files and
+// the score file are written and read through it.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace cardvale {
+
+// File failure codes raised by record files.
+inline constexpr int kDeviceFailure = 57;      // a general device failure
+inline constexpr int kDiskFull = 61;           // fewer bytes written than given
+inline constexpr int kInputPastEnd = 62;       // an item wanted but the data has ended
+inline constexpr int kBadFileName = 64;        // empty, or holds "*" or "?"
+inline constexpr int kTooManyFiles = 67;       // no more files can be opened
+inline constexpr int kDeviceUnavailable = 68;  // the device is not available
+inline constexpr int kPermissionDenied = 70;   // write-protected disk, or the file is locked
+inline constexpr int kDiskMediaError = 72;     // bad sector, seek or read/write fault
+inline constexpr int kFileNotFound = 53;       // a file to be read does not exist
+inline constexpr int kBadFileMode = 54;        // a read on a file open for writing, or the reverse
+inline constexpr int kFileAlreadyOpen = 55;    // an open on a file that is open
+inline constexpr int kPathAccessError = 75;    // read-only file, directory of that name, no room
+inline constexpr int kPathNotFound = 76;       // a directory in the name does not exist
+
+class RecordFile {
+ public:
+  RecordFile() = default;
+  // A file still open is closed; a write that was never closed is thrown away, old file kept.
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  // Opens an existing file; reading starts at its first byte.
+  void openForReading(std::string_view name);
+  // Starts a new file that replaces the named one when it is closed.
+  void openForWriting(std::string_view name);
+  // Appends a text item and its CR LF.
+  void writeText(std::string_view text);
+  // Appends a number item in the 7-digit print form and its CR LF.
+  void writeNumber(float value);
+  // The next item as text (possibly empty).
+  std::string readText();
+  // The next item as a number; text that is not a number reads as 0 or its leading number.
+  float readNumber();
+  // Closes the file; a written file then replaces the old one. Closing a closed file does nothing.
+  void close();
+
+  bool isOpen() const { return mode_ != Mode::Closed; }
+  // The name as it is looked up on disk, after the capital rule.
+  const std::string& pathName() const { return path_; }
+
+ private:
+  enum class Mode { Closed, Reading, Writing };
+
+  void requireClosed() const;
+  void requireMode(Mode mode) const;
+  void writeBytes(std::string_view bytes);
+  void discardWrite() noexcept;
+  [[noreturn]] void failWrite(int code);
+  int peekByte();
+  void skipByte() { ++position_; }
+  void startItem();
+  void finishItem();
+
+  Mode mode_ = Mode::Closed;
+  int descriptor_ = -1;
+  std::string path_;      // the file that is read, or that the written file replaces
+  std::string target_;    // the file the written one replaces: path_, or the file a link names
+  std::string tempPath_;  // the new file while it is being written
+  std::array<unsigned char, 128> buffer_{};
+  std::size_t bufferCount_ = 0;
+  std::size_t position_ = 0;
+  std::int64_t bufferOffset_ = 0;
+};
+
+}  // namespace cardvale

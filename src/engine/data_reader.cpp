@@ -1,0 +1,38 @@
+#include "engine/data_reader.h"
+
+#include <charconv>
+
+#include "ui/run_error.h"
+
+namespace cardvale {
+
+// Items end at a comma or at the end of their line; running past the last line is a table error.
+std::string_view DataReader::nextItem() {
+  while (line_ < lines_.size() && position_ > lines_[line_].size()) {
+    ++line_;
+    position_ = 0;
+  }
+  if (line_ >= lines_.size()) raiseRunError(kBadIndex);
+  std::string_view line = lines_[line_];
+  std::size_t comma = line.find(',', position_);
+  std::size_t end = comma == std::string_view::npos ? line.size() : comma;
+  std::string_view item = line.substr(position_, end - position_);
+  // past the end of the line when no comma followed, so the next item starts on the next line
+  position_ = comma == std::string_view::npos ? line.size() + 1 : comma + 1;
+  return item;
+}
+
+float DataReader::nextNumber() {
+  std::string_view item = nextItem();
+  while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+  while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+  float value = 0;
+  std::from_chars(item.data(), item.data() + item.size(), value);
+  return value;
+}
+
+std::string DataReader::nextText() {
+  return std::string(nextItem());
+}
+
+}  // namespace cardvale

@@ -1,0 +1,43 @@
+#include "engine/draw_table.h"
+
+#include "engine/table_entry.h"
+#include "ui/card_picture.h"
+#include "ui/number_forms.h"
+#include "ui/run_error.h"
+
+namespace cardvale {
+
+void drawTable(Game& game) {
+  markStep(3900);
+  GameState& state = game.state;
+  Console& console = game.console;
+  console.setColors(15, 2, 2);
+  console.moveCursor(7, 2);
+  console.printText("Dealer - hand number");
+  printNumber(console, state.handNumber);
+  console.endLine();
+
+  console.moveCursor(15, 2);
+  console.printText(state.playerName);
+  console.printText(" - Chips \x9c");
+  printNumber(console, state.chips);
+  console.printText(" - Stake \x9c");
+  printNumber(console, state.stake);
+  console.endLine();
+
+  // The table is cleared once a hand and cards are only added, so drawing over the old pictures
+  // is enough.
+  for (int hand = kDealer; hand <= kPlayer; ++hand) {
+    for (int slot = 1; slot <= kSlots; ++slot) {
+      float position = state.hands[hand].slots[slot];
+      if (position > 0) {
+        const ShoeCard& card = entry(state.shoe.cards, position);
+        CardFace face{entry(state.tables.cardName, card.rank),
+                      entry(state.tables.cardValue, card.rank), card.suit};
+        drawCard(console, 15 * (hand - 1) + 1, 10 * (slot - 1) + 1, face);
+      }
+    }
+  }
+}
+
+}  // namespace cardvale

@@ -1,0 +1,51 @@
+#include "engine/hand_evaluation.h"
+
+#include "engine/table_entry.h"
+#include "ui/run_error.h"
+
+namespace cardvale {
+
+namespace {
+
+// The shoe card held in a slot; an empty slot reads position 0, which holds no card.
+ShoeCard& cardInSlot(GameState& state, int hand, int slot) {
+  float position =
+      entry(entry(state.hands, static_cast<float>(hand)).slots, static_cast<float>(slot));
+  return entry(state.shoe.cards, position);
+}
+
+}  // namespace
+
+void handTotal(GameState& state, int hand) {
+  markStep(3500);
+  float total = 0;
+  for (int slot = 1; slot <= kSlots; ++slot) {
+    total += entry(state.tables.cardValue, cardInSlot(state, hand, slot).rank);
+  }
+  entry(state.totals, static_cast<float>(hand)) = total;
+}
+
+void lowerAce(GameState& state, int hand, int slot) {
+  markStep(3400);
+  ShoeCard& card = cardInSlot(state, hand, slot);
+  if (card.rank == 1) card.rank = 14;
+}
+
+// Aces are lowered in slot order, the earliest first, and none once the total is 21 or less.
+void adjustAces(GameState& state, int hand) {
+  for (int slot = 1; slot <= kSlots; ++slot) {
+    if (entry(state.totals, static_cast<float>(hand)) > 21) {
+      lowerAce(state, hand, slot);
+      handTotal(state, hand);
+    }
+  }
+}
+
+// Two cards worth 21: an ace counting 11 and a card worth 10.
+void setBlackjackFlag(GameState& state, int hand) {
+  bool twoCards = entry(state.hands, static_cast<float>(hand)).slots[3] == 0;
+  bool blackjack = entry(state.totals, static_cast<float>(hand)) == 21 && twoCards;
+  entry(state.blackjack, static_cast<float>(hand)) = blackjack ? 1 : 0;
+}
+
+}  // namespace cardvale

@@ -1,0 +1,75 @@
+#include "engine/player_turn.h"
+
+#include <cassert>
+
+#include "engine/draw_table.h"
+#include "engine/hand_evaluation.h"
+#include "engine/shoe.h"
+
+namespace cardvale {
+
+namespace {
+
+constexpr char kFullPrompt[] = " Press C for a card, D to double down or SPACE to stick";
+// The trailing blanks cover the rest of the longer prompt: 63 characters in all.
+constexpr char kShortPrompt[] = " Press C for a card or SPACE to stick                          ";
+
+bool isActionKey(const std::string& key) {
+  return key == " " || key == "C" || key == "D";
+}
+
+}  // namespace
+
+// Chips are compared as they stand before the hand is settled; nothing is set aside for the stake.
+bool mayDoubleDown(const GameState& state) {
+  return state.hands[kPlayer].slots[3] == 0 && 2 * state.stake <= state.chips;
+}
+
+void playerTurn(Game& game) {
+  GameState& state = game.state;
+  Console& console = game.console;
+  state.playerToAct = 1;
+  state.playerBust = 0;
+  state.stakeMultiplier = 1;
+
+  console.setBackground(2);
+  console.clearScreen();
+  while (state.playerToAct == 1) {
+    drawTable(game);
+    handTotal(state, kPlayer);
+    console.moveCursor(9, 1);
+    console.setColors(10, 2);
+    console.printText(mayDoubleDown(state) ? kFullPrompt : kShortPrompt);
+    console.endLine();
+
+    state.lastKey.clear();
+    while (!isActionKey(state.lastKey)) {
+      state.lastKey = console.pollKey();
+      if (state.mode == 2) {
+        assert(game.autoPlayer.decideTurnKey != nullptr);
+        state.lastKey = game.autoPlayer.decideTurnKey(game, state.lastKey);
+      }
+      if (state.lastKey == "c") state.lastKey = "C";
+      if (state.lastKey == "d") state.lastKey = "D";
+      // A double down that is not allowed is refused without a word.
+      if (state.lastKey == "D" && !mayDoubleDown(state)) state.lastKey.clear();
+    }
+
+    if (state.lastKey == "C") dealCard(game, kPlayer);
+    // A double down is one card, and then the turn ends.
+    if (state.lastKey == "D" && mayDoubleDown(state)) {
+      dealCard(game, kPlayer);
+      state.lastKey = " ";
+      state.stakeMultiplier = 2;
+    }
+    if (state.lastKey == " ") state.playerToAct = 0;
+    handTotal(state, kPlayer);
+    adjustAces(state, kPlayer);
+    if (state.totals[kPlayer] > 21) {
+      state.playerToAct = 0;
+      state.playerBust = 1;
+    }
+  }
+}
+
+}  // namespace cardvale

@@ -1,0 +1,53 @@
+#include "ui/card_picture.h"
+
+#include <string>
+
+#include "ui/console.h"
+#include "ui/number_forms.h"
+#include "ui/run_error.h"
+
+namespace cardvale {
+
+namespace {
+
+constexpr char kTopRow[] = "\xc9\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xbb";  // ╔════════╗
+constexpr char kInnerRow[] = "\xba        \xba";                        // ║        ║
+constexpr char kBottomRow[] = "\xc8\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xbc";  // ╚════════╝
+
+}  // namespace
+
+void drawCard(Console& console, int row, int column, const CardFace& card) {
+  markStep(6500);
+  console.setColors(0, 7);
+  console.moveCursor(row, column);
+  console.printText(kTopRow);
+  console.endLine();
+  for (int i = 1; i <= 4; ++i) {
+    console.moveCursor(row + i, column);
+    console.printText(kInnerRow);
+    console.endLine();
+  }
+  console.moveCursor(row + 5, column);
+  console.printText(kBottomRow);
+  console.endLine();
+
+  // Hearts and diamonds are red, clubs and spades black.
+  console.setColors(card.suit < 3 ? 4 : 0);
+  console.moveCursor(row + 1, column + 2);
+  console.printText(card.name);
+  console.endLine();
+  // Suits 1-4 show as the characters 3-6.
+  const std::string symbol(1, static_cast<char>(2 + static_cast<int>(card.suit)));
+  for (int symbolRow : {row + 2, row + 4}) {
+    console.moveCursor(symbolRow, column + 3);
+    console.printText(symbol);
+    console.printText(symbol);
+  }
+  console.moveCursor(row + 3, column + 2);
+  printNumber(console, card.value);
+  console.printText(" ");
+  console.endLine();
+  console.setColors(std::nullopt, 2);
+}
+
+}  // namespace cardvale

@@ -1,0 +1,83 @@
+#include "strategy/strategy_file.h"
+
+#include <string>
+
+#include "records/record_file.h"
+#include "ui/console.h"
+#include "ui/number_forms.h"
+#include "ui/run_error.h"
+#include "ui/title_screens.h"
+
+namespace cardvale {
+
+namespace {
+
+// Appended to whatever name was typed, also to a name that has an extension already.
+constexpr const char* kExtension = ".KST";
+
+constexpr int kFirstDealerValue = 2;
+constexpr int kLastDealerValue = 11;
+
+// Asks for a file name while none is set, then appends the extension.
+void nameFile(Console& console, Strategy& strategy, const char* prompt) {
+  while (strategy.fileName.empty()) strategy.fileName = console.inputText(prompt, false);
+  strategy.fileName += kExtension;
+}
+
+// "Cardvale v 1.08 strategy file created by Ann on 12-21-2003"
+std::string headerOf(const GameState& state, const std::string& date) {
+  return state.title + " v" + numberText(state.version) + " strategy file created by " +
+         state.playerName + " on " + date;
+}
+
+}  // namespace
+
+// Reads a saved strategy; no value is checked against the ranges the dialog would allow.
+void loadStrategy(Game& game) {
+  markStep(3100);
+  Console& console = game.console;
+  Strategy& strategy = game.state.strategy;
+  nameFile(console, strategy, " Enter filename for strategy to load:");
+
+  RecordFile file;
+  file.openForReading(strategy.fileName);
+  std::string header = file.readText();
+  strategy.reserved = file.readNumber();
+  // The walk-away level comes before the hands, the reverse of the dialog's order.
+  strategy.walkAwayLevel = file.readNumber();
+  strategy.maxHands = file.readNumber();
+  for (int value = kFirstDealerValue; value <= kLastDealerValue; ++value) {
+    strategy.standAt[value] = file.readNumber();
+  }
+  file.close();
+
+  console.printText(" ");
+  console.printText(header);
+  console.printText(" loaded in.");
+  console.endLine();
+  // The player reads the message before the first shuffle clears it.
+  waitForEnter(console);
+}
+
+// Writes a new strategy, each item on a line of its own.
+void saveStrategy(Game& game) {
+  markStep(3200);
+  GameState& state = game.state;
+  Strategy& strategy = state.strategy;
+  nameFile(game.console, strategy, " Enter filename to save this strategy as:");
+  std::string header = headerOf(state, game.console.dateText());
+
+  RecordFile file;
+  file.openForWriting(strategy.fileName);
+  file.writeText(header);
+  // The reserved item of a new file is always 0.
+  file.writeNumber(0);
+  file.writeNumber(strategy.walkAwayLevel);
+  file.writeNumber(strategy.maxHands);
+  for (int value = kFirstDealerValue; value <= kLastDealerValue; ++value) {
+    file.writeNumber(strategy.standAt[value]);
+  }
+  file.close();
+}
+
+}  // namespace cardvale

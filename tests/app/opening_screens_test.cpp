@@ -1,0 +1,119 @@
+// The opening screens through the headless console: the banner, the rules, the opening questions.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/run_game.h"
+#include "support/screen_rows.h"
+#include "ui/headless_platform.h"
+
+namespace cardvale {
+namespace {
+
+using testing::rowColors;
+using testing::rowText;
+using testing::rowTrimmed;
+
+class OpeningScreensTest : public ::testing::Test {
+ protected:
+  HeadlessPlatform platform;
+  Console console{platform};
+  // Below 0.5 a shade character is red, from 0.5 black: the rows alternate red, black, black.
+  SequenceRandom random{{0.1f, 0.7f, 0.5f}};
+  Game game{console, random};
+
+  const Screen& screen() const { return console.screen(); }
+  // Runs the start-up and the opening questions until the script runs out.
+  void runUntilScriptEnds() {
+    try {
+      startUp(game);
+      askOpeningQuestions(game);
+    } catch (const ScriptEnded&) {
+    }
+  }
+};
+
+std::string shadeRowColors() {
+  std::string runs;
+  for (int i = 0; i < 26; ++i) runs += "4/7*1 0/7*2 ";
+  return runs + "4/7*1 0/7*1";
+}
+
+TEST_F(OpeningScreensTest, TitleBannerAndRules) {
+  runUntilScriptEnds();
+  const std::string shade(80, '\xb0');
+  for (int row : {1, 2, 8, 9}) {
+    EXPECT_EQ(rowText(screen(), row), shade) << row;
+  }
+  EXPECT_EQ(rowColors(screen(), 1), shadeRowColors());
+  EXPECT_EQ(rowTrimmed(screen(), 3), "");
+  EXPECT_EQ(rowTrimmed(screen(), 4), std::string(29, ' ') + "Cardvale  v 1.08");
+  EXPECT_EQ(rowColors(screen(), 4), "4/7*80");
+  EXPECT_EQ(rowTrimmed(screen(), 6), std::string(26, ' ') + "(c)  2003  Dorvan Ketch");
+  EXPECT_EQ(rowColors(screen(), 6), "0/7*80");
+  const char* const rules[] = {
+      " In this version of the popular casino card game you try to make your hand",
+      " total as close to 21 as possible without going over. Picture cards count as",
+      " 10, Aces as 1 or 11 (whichever is better). If you beat the dealer's score",
+      " you win an amount equal to the stake - if he beats you you lose the stake.",
+      "",
+      " If your first two cards score exactly 21 that's Blackjack! You win 1.5 times",
+      " the stake. If you 'double down' this means you play double stake for the hand",
+      " but can draw only one card.",
+      "",
+      " The dealer always draws a card if his score is less than 17 but always stands",
+      " at 17 or more.",
+      "",
+      " Press Enter to continue",
+  };
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(rowTrimmed(screen(), 11 + i), rules[i]) << 11 + i;
+  EXPECT_EQ(rowColors(screen(), 12), "0/7*80");
+  EXPECT_EQ(rowTrimmed(screen(), 10), "");
+  EXPECT_EQ(console.cursorRow(), 23);
+  EXPECT_EQ(console.cursorColumn(), 25);
+}
+
+TEST_F(OpeningScreensTest, OpeningQuestionsWithTheirRepeatRules) {
+  platform.typeLine("");        // press Enter after the rules
+  platform.typeLine("   ");     // a name of blanks reads as empty: asked again
+  platform.typeLine("Ann");
+  platform.typeLine("19.5");    // refused chips
+  platform.typeLine("20.5");
+  platform.typeLine("7");       // not a multiple of 5: the message
+  platform.typeLine("30");      // a multiple out of range: asked again silently
+  platform.typeLine("10");
+  platform.typeLine("3");       // mode asked again
+  platform.typeLine("1.5");     // accepted, plays as mode 1
+  runUntilScriptEnds();
+
+  EXPECT_EQ(game.state.playerName, "Ann");
+  EXPECT_EQ(game.state.chips, 20.5f);
+  EXPECT_EQ(game.state.startChips, 20.5f);
+  EXPECT_EQ(game.state.maxChips, 20.5f);
+  EXPECT_EQ(game.state.stake, 10);
+  EXPECT_EQ(game.state.mode, 1.5f);
+
+  const char* const expected[] = {
+      " Enter your name:",
+      " Enter your name:Ann",
+      "",
+      " How much money do you want to take to the casino? (\x9c" "20-\x9c" "1,000) \x9c" "19.5",
+      " How much money do you want to take to the casino? (\x9c" "20-\x9c" "1,000) \x9c" "20.5",
+      "",
+      " How much do you want to stake on each hand (\x9c" "5-\x9c" "25) \x9c" "7",
+      " It must be a multiple of \x9c" "5 (\x9c" "5, \x9c" "10 etc)",
+      " How much do you want to stake on each hand (\x9c" "5-\x9c" "25) \x9c" "30",
+      " How much do you want to stake on each hand (\x9c" "5-\x9c" "25) \x9c" "10",
+      "",
+      " Do you want to play each hand (1) or test an automatic strategy (2)? 3",
+      " Do you want to play each hand (1) or test an automatic strategy (2)? 1.5",
+  };
+  // The banner is drawn again above the questions, which start on row 11.
+  EXPECT_EQ(rowTrimmed(screen(), 4), std::string(29, ' ') + "Cardvale  v 1.08");
+  EXPECT_EQ(rowTrimmed(screen(), 10), "");
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(rowTrimmed(screen(), 11 + i), expected[i]) << 11 + i;
+  EXPECT_EQ(rowColors(screen(), 11), "0/7*80");
+}
+
+}  // namespace
+}  // namespace cardvale

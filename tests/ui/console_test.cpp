@@ -1,0 +1,251 @@
+#include "ui/console.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/screen_rows.h"
+#include "ui/headless_platform.h"
+#include "ui/run_error.h"
+
+namespace cardvale {
+namespace {
+
+using testing::rowColors;
+using testing::rowText;
+using testing::rowTrimmed;
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  HeadlessPlatform platform;
+  Console console{platform};
+
+  void SetUp() override {
+    console.setTextMode();
+    console.setColors(0, 7);
+    console.clearScreen();
+  }
+  // Fills every row with its own letter, so a scroll shows where each row went.
+  void fillRowsWithLetters() {
+    for (int row = 1; row <= 25; ++row) {
+      console.moveCursor(row, 1);
+      console.printBlanks(0);
+      console.printText(std::string(79, static_cast<char>('A' + row - 1)));
+    }
+  }
+};
+
+TEST_F(ConsoleTest, EightyOneBlanksRunOntoTheNextRow) {
+  console.moveCursor(9, 1);
+  console.setColors(10, 2);
+  console.printText(std::string(81, ' '));
+  EXPECT_EQ(rowColors(console.screen(), 9), "10/2*80");
+  EXPECT_EQ(rowColors(console.screen(), 10), "10/2*1 0/7*79");
+  EXPECT_EQ(console.cursorRow(), 10);
+  EXPECT_EQ(console.cursorColumn(), 2);
+  console.endLine();
+  EXPECT_EQ(console.cursorRow(), 11);
+  EXPECT_EQ(console.cursorColumn(), 1);
+}
+
+TEST_F(ConsoleTest, FullRowsFollowEachOtherWithoutAnEmptyRow) {
+  console.printText(std::string(80, 'x'));
+  EXPECT_EQ(console.cursorRow(), 2);
+  EXPECT_EQ(console.cursorColumn(), 1);
+  console.printText(std::string(80, 'y'));
+  EXPECT_EQ(rowText(console.screen(), 1), std::string(80, 'x'));
+  EXPECT_EQ(rowText(console.screen(), 2), std::string(80, 'y'));
+  EXPECT_EQ(console.cursorRow(), 3);
+}
+
+TEST_F(ConsoleTest, FitRuleMovesAnItemThatWouldNotEndOnTheRow) {
+  struct Case {
+    int column;
+    int endRow;
+    int startColumn;
+  };
+  const Case cases[] = {{77, 2, 1}, {76, 1, 76}};
+  for (const Case& c : cases) {
+    console.clearScreen();
+    console.moveCursor(1, c.column);
+    console.printText("abcde");
+    int row = c.endRow;
+    EXPECT_EQ(rowText(console.screen(), row).substr(c.startColumn - 1, 5), "abcde") << c.column;
+  }
+  // An item longer than a row starts where the cursor is and wraps.
+  console.clearScreen();
+  console.moveCursor(3, 70);
+  console.printText(std::string(85, 'z'));
+  EXPECT_EQ(rowTrimmed(console.screen(), 3), std::string(69, ' ') + std::string(11, 'z'));
+  EXPECT_EQ(rowTrimmed(console.screen(), 4), std::string(74, 'z'));
+}
+
+TEST_F(ConsoleTest, LineEndOnRow24ScrollsRowsOneTo24Only) {
+  fillRowsWithLetters();
+  console.setColors(15, 2);
+  console.moveCursor(24, 5);
+  console.endLine();
+  EXPECT_EQ(rowText(console.screen(), 1)[0], 'B');
+  EXPECT_EQ(rowText(console.screen(), 23)[0], 'X');
+  EXPECT_EQ(rowColors(console.screen(), 24), "15/2*80");
+  EXPECT_EQ(rowText(console.screen(), 24), std::string(80, ' '));
+  EXPECT_EQ(rowText(console.screen(), 25)[0], 'Y');
+  EXPECT_EQ(console.cursorRow(), 24);
+  EXPECT_EQ(console.cursorColumn(), 1);
+}
+
+TEST_F(ConsoleTest, AScrollOwedAtRow24Column80WaitsForTheNextOutput) {
+  fillRowsWithLetters();
+  console.moveCursor(24, 1);
+  console.printText(std::string(80, '*'));
+  EXPECT_TRUE(console.wrapPending());
+  EXPECT_EQ(rowText(console.screen(), 1)[0], 'A');
+  EXPECT_EQ(rowText(console.screen(), 24), std::string(80, '*'));
+  console.printText("n");
+  EXPECT_EQ(rowText(console.screen(), 1)[0], 'B');
+  EXPECT_EQ(rowText(console.screen(), 23), std::string(80, '*'));
+  EXPECT_EQ(rowTrimmed(console.screen(), 24), "n");
+
+  // A cursor move drops a pending scroll.
+  console.moveCursor(24, 1);
+  console.printText(std::string(80, '#'));
+  console.moveCursor(1, 1);
+  EXPECT_FALSE(console.wrapPending());
+  EXPECT_EQ(rowText(console.screen(), 24), std::string(80, '#'));
+}
+
+TEST_F(ConsoleTest, ClearScreenTakesTheCurrentColoursOnAllRows) {
+  console.setColors(std::nullopt, 2);
+  console.clearScreen();
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(rowColors(console.screen(), row), "0/2*80");
+  EXPECT_EQ(console.cursorRow(), 1);
+}
+
+TEST_F(ConsoleTest, ArgumentsOutOfRangeFailWithCode5) {
+  struct Case {
+    const char* name;
+    void (*call)(Console&);
+  };
+  const Case cases[] = {
+      {"row 26", [](Console& c) { c.moveCursor(26, 1); }},
+      {"column 81", [](Console& c) { c.moveCursor(1, 81); }},
+      {"row 0", [](Console& c) { c.moveCursor(0, 1); }},
+      {"foreground 32", [](Console& c) { c.setColors(32); }},
+      {"background 16", [](Console& c) { c.setColors(std::nullopt, 16); }},
+      {"border -1", [](Console& c) { c.setColors(std::nullopt, std::nullopt, -1); }},
+      {"80 blanks", [](Console& c) { c.printBlanks(80); }},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.call(console);
+      ADD_FAILURE() << c.name << " did not fail";
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.code, 5) << c.name;
+    }
+  }
+}
+
+TEST_F(ConsoleTest, LineEntryEchoesEditsAndParses) {
+  struct Case {
+    std::string typed;
+    float number;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"12abc", 12, "12abc"}, {"abc", 0, "abc"},   {"", 0, ""},
+      {"1,000", 1, "1"},      {"-5", -5, "-5"},    {"2.5e1", 25, "2.5e1"},
+      {"  7", 7, "7"},        {"  Bob", 0, "Bob"}, {"Smith, John", 0, "Smith"},
+      {"\"Smith, John\"", 0, "Smith, John"},       {"Bob  ", 0, "Bob  "},
+  };
+  for (const Case& c : cases) {
+    platform.typeLine(c.typed);
+    EXPECT_EQ(console.inputNumber(">", false), c.number) << c.typed;
+    platform.typeLine(c.typed);
+    EXPECT_EQ(console.inputText(">", false), c.text) << c.typed;
+  }
+}
+
+TEST_F(ConsoleTest, PromptWithQuestionMarkThenEchoAndLineEnd) {
+  console.moveCursor(5, 1);
+  platform.typeLine("Ann");
+  EXPECT_EQ(console.inputText(" Enter your name:", true), "Ann");
+  EXPECT_EQ(rowTrimmed(console.screen(), 5), " Enter your name:? Ann");
+  EXPECT_EQ(console.cursorRow(), 6);
+  EXPECT_EQ(console.cursorColumn(), 1);
+}
+
+TEST_F(ConsoleTest, BackspaceAndEscEraseFromTheLine) {
+  console.moveCursor(3, 1);
+  // Backspace on an empty line does nothing; Esc after five characters erases all five cells.
+  platform.typeKeys("\b");
+  platform.typeKeys("hello\x1b");
+  platform.typeKey(Key{0, scan::kLeft});
+  platform.typeKeys("ok!");
+  platform.typeKey(Key{0, scan::kLeft});
+  platform.typeKey(Key{0, scan::kUp});
+  platform.typeLine("");
+  EXPECT_EQ(console.inputText("$", false), "ok");
+  EXPECT_EQ(rowTrimmed(console.screen(), 3), "$ok");
+}
+
+TEST_F(ConsoleTest, EraseGoesBackFromColumn1ToTheRowAbove) {
+  console.moveCursor(2, 78);
+  platform.typeKeys("abcd\b\b\b");
+  platform.typeLine("");
+  EXPECT_EQ(console.inputText(">", false), "a");
+  EXPECT_EQ(rowText(console.screen(), 2).substr(77), ">a ");
+  EXPECT_EQ(rowText(console.screen(), 3)[0], ' ');
+}
+
+TEST_F(ConsoleTest, LineEntryKeepsAtMost255Characters) {
+  platform.typeLine(std::string(300, 'k'));
+  EXPECT_EQ(console.inputText("", false), std::string(255, 'k'));
+}
+
+TEST_F(ConsoleTest, PollKeyGivesOneOrTwoCharacters) {
+  EXPECT_EQ(console.pollKey(), "");
+  platform.typeKeys("c ");
+  platform.typeKey(Key{0, scan::kUp});
+  EXPECT_EQ(console.pollKey(), "c");
+  EXPECT_EQ(console.pollKey(), " ");
+  EXPECT_EQ(console.pollKey(), std::string({'\0', '\x48'}));
+  EXPECT_EQ(console.pollKey(), "");
+}
+
+TEST_F(ConsoleTest, RepeatedEmptyPollsWaitForAKeyInsteadOfSpinning) {
+  EXPECT_EQ(console.pollKey(), "");
+  // The second empty poll in a row blocks in the platform; the script has no key left.
+  EXPECT_THROW(console.pollKey(), ScriptEnded);
+  // Drawing between polls means the game is not waiting: the poll returns at once.
+  console.printText("x");
+  EXPECT_EQ(console.pollKey(), "");
+  platform.typeKeys("k");
+  EXPECT_EQ(console.pollKey(), "k");
+  EXPECT_EQ(console.pollKey(), "");
+}
+
+TEST_F(ConsoleTest, DateAndClock) {
+  platform.setDate(CalendarDate{2003, 1, 3});
+  EXPECT_EQ(console.dateText(), "01-03-2003");
+  platform.setDate(CalendarDate{2003, 12, 25});
+  EXPECT_EQ(console.dateText(), "12-25-2003");
+  platform.setClock(3600.5);
+  EXPECT_EQ(console.secondsSinceMidnight(), 3600.5f);
+}
+
+TEST_F(ConsoleTest, FirstTextModeClearsToGreyOnBlack) {
+  HeadlessPlatform other;
+  Console fresh(other);
+  fresh.moveCursor(4, 4);
+  fresh.setTextMode();
+  EXPECT_EQ(fresh.cursorRow(), 1);
+  EXPECT_EQ(rowColors(fresh.screen(), 1), "7/0*80");
+  fresh.setColors(1, 3);
+  fresh.moveCursor(2, 2);
+  fresh.setTextMode();  // already in text mode: nothing changes
+  EXPECT_EQ(fresh.foreground(), 1);
+  EXPECT_EQ(fresh.cursorRow(), 2);
+}
+
+}  // namespace
+}  // namespace cardvale

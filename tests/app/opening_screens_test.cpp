@@ -48,7 +48,7 @@ TEST_F(OpeningScreensTest, TitleBannerAndRules) {
   EXPECT_EQ(rowColors(screen(), 1), shadeRowColors());
   EXPECT_EQ(rowTrimmed(screen(), 3), "");
   EXPECT_EQ(rowTrimmed(screen(), 4), std::string(29, ' ') + "Cardvale  v 1.08");
-  EXPECT_EQ(rowColors(screen(), 4), "4/7*80");
+  EXPECT_EQ(rowColors(screen(), 4), "4/7*46 0/7*34");
   EXPECT_EQ(rowTrimmed(screen(), 6), std::string(26, ' ') + "(c)  2003  Dorvan Ketch");
   EXPECT_EQ(rowColors(screen(), 6), "0/7*80");
   const char* const rules[] = {

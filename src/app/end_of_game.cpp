@@ -1,0 +1,73 @@
+#include "app/end_of_game.h"
+
+#include <cmath>
+
+#include "app/run_game.h"
+#include "records/high_score_screen.h"
+#include "records/score_file.h"
+#include "ui/number_forms.h"
+#include "ui/title_screens.h"
+
+namespace cardvale {
+
+void showEndOfGame(Game& game) {
+  GameState& state = game.state;
+  Console& console = game.console;
+
+  console.setColors(1, 7, 7);
+  console.clearScreen();
+  console.printText(" End of the game - cash in your chips!");
+  console.endLine();
+  console.endLine();
+  console.setForeground(0);
+  console.printText(" You came in with \x9c");
+  printNumber(console, state.startChips);
+  console.printText("and walk away with \x9c");
+  printNumber(console, state.chips);
+  console.endLine();
+  console.printText(" The maximum number of chips you had at any stage was \x9c");
+  printNumber(console, state.maxChips);
+  console.endLine();
+  console.endLine();
+  console.printText(" In this game there were ");
+  printNumber(console, state.handNumber);
+  console.printText(" hands with the following results:");
+  console.endLine();
+  for (int k = 1; k <= 7; ++k) {
+    console.setForeground(0);
+    console.moveCursor(7 + k, 2);
+    console.printText(state.tables.outcomeText[k]);
+    console.endLine();
+    console.setForeground(4);
+    console.moveCursor(7 + k, 40);
+    console.printText(formatUsing("#,###", state.outcomeCounts[k]));
+    console.endLine();
+  }
+
+  ScoreBoard& board = state.scoreBoard;
+  loadScoreBoard(board);
+  recordGame(board, state.chips, state.startChips);
+  console.setForeground(0);
+  console.endLine();
+  console.printText(" Over the ");
+  printNumber(console, board.gamesPlayed);
+  console.printText(" games played to date the casino is \x9c");
+  printLongNumber(console, std::fabs(board.playersNet));
+  // A negative net total means the players have lost: the casino is up.
+  console.printText(board.playersNet < 0 ? " up." : " down.");
+  console.endLine();
+  console.endLine();
+
+  std::string date = console.dateText();
+  state.playerName += " (" + date.substr(date.size() - 4) + ")";
+  insertScore(board, state.playerName, state.chips - state.startChips);
+  saveScoreBoard(board);
+  console.endLine();
+  waitForEnter(console);
+
+  showHighScores(console, board);
+  waitForEnter(console);
+  showCredits(console, bannerOf(state));
+}
+
+}  // namespace cardvale

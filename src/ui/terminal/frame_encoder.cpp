@@ -1,0 +1,133 @@
+#include "ui/terminal/frame_encoder.h"
+
+#include <algorithm>
+
+#include "ui/terminal/ansi_palette.h"
+#include "ui/terminal/cp437_glyphs.h"
+
+namespace cardvale {
+
+namespace {
+
+constexpr const char* kBeginUpdate = "\x1b[?2026h";
+constexpr const char* kEndUpdate = "\x1b[?2026l";
+constexpr const char* kHideCursor = "\x1b[?25l";
+constexpr const char* kShowCursor = "\x1b[?25h";
+
+void appendNumber(std::string& out, int n) {
+  out += std::to_string(n);
+}
+
+}  // namespace
+
+// A cursor move costs bytes, so it is sent only where the next changed cell is not under it.
+void FrameEncoder::moveTo(std::string& out, int row, int column) {
+  if (row == atRow_ && column == atColumn_) return;
+  if (row == atRow_ && atColumn_ != 0 && column > atColumn_) {
+    out += "\x1b[";
+    if (column - atColumn_ > 1) appendNumber(out, column - atColumn_);
+    out += 'C';
+  } else {
+    out += "\x1b[";
+    if (row != 1 || column != 1) appendNumber(out, row);
+    if (column != 1) {
+      out += ';';
+      appendNumber(out, column);
+    }
+    out += 'H';
+  }
+  atRow_ = row;
+  atColumn_ = column;
+}
+
+// Sends only the colours that differ from those the terminal writes with now.
+void FrameEncoder::setColors(std::string& out, const ScreenCell& cell) {
+  bool newForeground = cell.foreground != foreground_;
+  bool newBackground = cell.background != background_;
+  if (!newForeground && !newBackground) return;
+  out += "\x1b[";
+  if (newForeground) appendNumber(out, foregroundSgr(cell.foreground));
+  if (newForeground && newBackground) out += ';';
+  if (newBackground) appendNumber(out, backgroundSgr(cell.background & 7));
+  out += 'm';
+  foreground_ = cell.foreground;
+  background_ = cell.background;
+}
+
+std::string FrameEncoder::encode(const Frame& frame, int visibleRows) {
+  visibleRows = std::clamp(visibleRows, 1, kRows);
+  bool full = !known_ || frame.border != border_ || visibleRows != visibleRows_;
+  int cursorRow = std::min(frame.cursorRow, visibleRows);
+  bool cursorSame =
+      frame.cursorVisible == cursorVisible_ &&
+      (!frame.cursorVisible || (cursorRow == cursorRow_ && frame.cursorColumn == cursorColumn_));
+  if (!full && cursorSame && frame.screen == shown_) return {};
+
+  std::string out = kBeginUpdate;
+  if (full || cursorVisible_) out += kHideCursor;
+  // The colours the terminal writes with are taken as unknown at the start of every frame.
+  foreground_ = background_ = -1;
+  atRow_ = atColumn_ = 0;
+  if (full) {
+    // Everything outside the grid takes the border colour.
+    out += "\x1b[";
+    appendNumber(out, foregroundSgr(7));
+    out += ';';
+    appendNumber(out, backgroundSgr(frame.border));
+    out += "m\x1b[2J";
+  }
+  for (int row = 1; row <= visibleRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      const ScreenCell& cell = frame.screen.at(row, column);
+      if (!full && cell == shown_.at(row, column)) continue;
+      moveTo(out, row, column);
+      setColors(out, cell);
+      out += cp437Utf8(cell.character);
+      // With autowrap off the cursor sticks at column 80.
+      atColumn_ = column < kColumns ? column + 1 : 0;
+    }
+  }
+  if (frame.cursorVisible) {
+    moveTo(out, cursorRow, frame.cursorColumn);
+    out += kShowCursor;
+  }
+  out += kEndUpdate;
+
+  known_ = true;
+  shown_ = frame.screen;
+  border_ = frame.border;
+  visibleRows_ = visibleRows;
+  cursorRow_ = cursorRow;
+  cursorColumn_ = frame.cursorColumn;
+  cursorVisible_ = frame.cursorVisible;
+  return out;
+}
+
+std::string FrameEncoder::encodeTooSmall(int rows, int columns) {
+  known_ = false;
+  cursorVisible_ = false;
+  const std::string lines[] = {
+      "Cardvale needs a window of at least 80 columns by 24 rows.",
+      "This one has " + std::to_string(columns) + " by " + std::to_string(rows) + ".",
+      "Please make it larger; the game waits.",
+  };
+  std::string out = kBeginUpdate;
+  out += kHideCursor;
+  out += "\x1b[";
+  appendNumber(out, foregroundSgr(7));
+  out += ';';
+  appendNumber(out, backgroundSgr(0));
+  out += "m\x1b[2J";
+  int row = 1;
+  for (const std::string& line : lines) {
+    if (row > rows) break;
+    out += "\x1b[";
+    appendNumber(out, row++);
+    out += 'H';
+    out += line.substr(0, static_cast<std::size_t>(std::max(columns, 0)));
+  }
+  out += kEndUpdate;
+  return out;
+}
+
+}  // namespace cardvale

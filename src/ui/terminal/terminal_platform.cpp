@@ -1,0 +1,398 @@
+#include "ui/terminal/terminal_platform.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <stdexcept>
+
+namespace cardvale {
+
+namespace {
+
+// What the signal handlers may touch: flags, the wake-up pipe and the modes to restore.
+volatile std::sig_atomic_t gResized = 0;
+volatile std::sig_atomic_t gStopRequested = 0;
+volatile std::sig_atomic_t gContinued = 0;
+volatile std::sig_atomic_t gTerminalSetUp = 0;
+int gWakeWrite = -1;
+termios gSavedModes{};
+
+// CAN ends any escape sequence cut off by the signal; then colours, cursor, wrap, main screen.
+constexpr char kResetSequence[] = "\x18\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
+
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+constexpr int kFlagSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
+
+double monotonicNow() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The local wall-clock time, broken down, with its nanoseconds.
+std::tm localNow(long& nanoseconds) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm local{};
+  localtime_r(&now.tv_sec, &local);
+  nanoseconds = now.tv_nsec;
+  return local;
+}
+
+// Async-signal-safe: restores the terminal from the saved copy, if it was set up.
+void restoreTerminalNow() {
+  if (!gTerminalSetUp) return;
+  gTerminalSetUp = 0;
+  ssize_t ignored = write(STDOUT_FILENO, kResetSequence, sizeof kResetSequence - 1);
+  (void)ignored;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &gSavedModes);
+}
+
+void wake() {
+  if (gWakeWrite < 0) return;
+  char byte = 0;
+  ssize_t ignored = write(gWakeWrite, &byte, 1);
+  (void)ignored;
+}
+
+// A fatal signal: restore the terminal, then die of the signal (SA_RESETHAND made it default).
+void onFatalSignal(int signalNumber) {
+  restoreTerminalNow();
+  raise(signalNumber);
+}
+
+// Other signals are only noted; the platform acts on them outside the handler.
+void onFlagSignal(int signalNumber) {
+  int savedErrno = errno;
+  if (signalNumber == SIGWINCH) gResized = 1;
+  if (signalNumber == SIGTSTP) gStopRequested = 1;
+  if (signalNumber == SIGCONT) gContinued = 1;
+  wake();
+  errno = savedErrno;
+}
+
+void installHandler(int signalNumber, void (*handler)(int), int flags, struct sigaction& old) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(signalNumber, &action, &old);
+}
+
+}  // namespace
+
+bool terminalAvailable(std::string& why) {
+  if (!isatty(STDIN_FILENO)) {
+    why = "Cardvale must be run in a terminal: its input is not one.";
+    return false;
+  }
+  if (!isatty(STDOUT_FILENO)) {
+    why = "Cardvale must be run in a terminal: its output is not one.";
+    return false;
+  }
+  return true;
+}
+
+std::uint64_t timeOfDaySeed() {
+  long nanoseconds = 0;
+  std::tm local = localNow(nanoseconds);
+  std::uint64_t seconds = static_cast<std::uint64_t>(local.tm_hour) * 3600 +
+                          static_cast<std::uint64_t>(local.tm_min) * 60 +
+                          static_cast<std::uint64_t>(local.tm_sec);
+  return seconds * 1000000000ULL + static_cast<std::uint64_t>(nanoseconds);
+}
+
+TerminalPlatform::TerminalPlatform() {
+  std::string why;
+  if (!terminalAvailable(why)) throw std::runtime_error(why);
+  if (tcgetattr(STDIN_FILENO, &savedModes_) != 0) {
+    throw std::runtime_error(std::string("Cannot read the terminal's modes: ") +
+                             std::strerror(errno));
+  }
+  gSavedModes = savedModes_;
+
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) != 0) {
+    throw std::runtime_error(std::string("Cannot make a pipe: ") + std::strerror(errno));
+  }
+  wakeRead_ = pipeEnds[0];
+  gWakeWrite = pipeEnds[1];
+  processUndo_.push_back([this, writeEnd = pipeEnds[1]] {
+    gWakeWrite = -1;
+    close(writeEnd);
+    close(wakeRead_);
+  });
+
+  for (int signalNumber : kFatalSignals) {
+    struct sigaction old {};
+    installHandler(signalNumber, onFatalSignal, SA_RESETHAND | SA_NODEFER, old);
+    processUndo_.push_back([signalNumber, old] { sigaction(signalNumber, &old, nullptr); });
+  }
+  for (int signalNumber : kFlagSignals) {
+    struct sigaction old {};
+    installHandler(signalNumber, onFlagSignal, 0, old);
+    processUndo_.push_back([signalNumber, old] { sigaction(signalNumber, &old, nullptr); });
+  }
+  // A path out that skips the destructor (std::exit) still gets the terminal back.
+  static bool atExitRegistered = false;
+  if (!atExitRegistered) atExitRegistered = std::atexit(restoreTerminalNow) == 0;
+
+  setUp();
+  lastByteTime_ = monotonicNow();
+}
+
+TerminalPlatform::~TerminalPlatform() {
+  tearDown();
+  while (!processUndo_.empty()) {
+    processUndo_.back()();
+    processUndo_.pop_back();
+  }
+}
+
+// Raw keys, alternate screen, no autowrap, hidden cursor; each step with its undo.
+void TerminalPlatform::setUp() {
+  termios raw = savedModes_;
+  raw.c_iflag &= ~(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
+  raw.c_oflag &= ~OPOST;
+  raw.c_cflag |= CS8;
+  // ISIG stays on: Ctrl-C ends the game and Ctrl-Z suspends it, through the handlers.
+  raw.c_lflag &= ~(ECHO | ICANON | IEXTEN);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+  gTerminalSetUp = 1;
+  terminalUndo_.push_back([this] {
+    gTerminalSetUp = 0;
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes_);
+  });
+
+  struct Step {
+    const char* enter;
+    const char* leave;
+  };
+  // The last step has nothing to set up: leaving resets the colours before the screen goes back.
+  const Step steps[] = {
+      {"\x1b[?1049h", "\x1b[?1049l"},
+      {"\x1b[?7l", "\x1b[?7h"},
+      {"\x1b[?25l", "\x1b[?25h"},
+      {"", "\x1b[0m"},
+  };
+  for (const Step& step : steps) {
+    writeOut(step.enter);
+    terminalUndo_.push_back([this, leave = step.leave] { writeOut(leave); });
+  }
+  readSize();
+  encoder_.forget();
+  tooSmallShown_ = false;
+}
+
+void TerminalPlatform::tearDown() {
+  while (!terminalUndo_.empty()) {
+    terminalUndo_.back()();
+    terminalUndo_.pop_back();
+  }
+}
+
+// Acts on the signals noted since the last call: resize, Ctrl-Z, resume.
+void TerminalPlatform::handleSignals() {
+  if (!gResized && !gStopRequested && !gContinued) return;
+  char drain[64];
+  while (read(wakeRead_, drain, sizeof drain) > 0) {
+  }
+  if (gStopRequested) {
+    gStopRequested = 0;
+    suspend();
+  }
+  if (gContinued) {
+    // Resumed after a stop the game did not see coming (SIGSTOP): the shell may have reset the
+    // modes, so set them again.
+    gContinued = 0;
+    if (!terminalUndo_.empty()) {
+      tearDown();
+      setUp();
+    }
+    repaint();
+  }
+  if (gResized) {
+    gResized = 0;
+    readSize();
+    encoder_.forget();
+    repaint();
+  }
+}
+
+// Ctrl-Z: give the terminal back, stop, and on resuming take it again and repaint.
+void TerminalPlatform::suspend() {
+  tearDown();
+  struct sigaction old {};
+  installHandler(SIGTSTP, SIG_DFL, 0, old);
+  raise(SIGTSTP);
+  // Running again.
+  struct sigaction ours {};
+  installHandler(SIGTSTP, onFlagSignal, 0, ours);
+  gContinued = 0;
+  setUp();
+  repaint();
+}
+
+void TerminalPlatform::readSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    rows_ = size.ws_row;
+    columns_ = size.ws_col;
+  } else {
+    rows_ = kRows;
+    columns_ = kColumns;
+  }
+}
+
+// Shows the kept frame, or the request for a larger window while it does not fit.
+void TerminalPlatform::repaint() {
+  if (rows_ < kRows - 1 || columns_ < kColumns) {
+    if (!tooSmallShown_) writeOut(encoder_.encodeTooSmall(rows_, columns_));
+    tooSmallShown_ = true;
+    return;
+  }
+  if (tooSmallShown_) {
+    tooSmallShown_ = false;
+    encoder_.forget();
+  }
+  if (!haveFrame_) return;
+  Frame frame{screen_, cursorRow_, cursorColumn_, cursorVisible_, border_};
+  writeOut(encoder_.encode(frame, std::min(rows_, kRows)));
+}
+
+void TerminalPlatform::show(const Frame& frame) {
+  handleSignals();
+  screen_ = frame.screen;
+  cursorRow_ = frame.cursorRow;
+  cursorColumn_ = frame.cursorColumn;
+  cursorVisible_ = frame.cursorVisible;
+  border_ = frame.border;
+  haveFrame_ = true;
+  repaint();
+  lastShowTime_ = monotonicNow();
+}
+
+bool TerminalPlatform::frameDue() {
+  handleSignals();
+  return monotonicNow() - lastShowTime_ >= 1.0 / 30;
+}
+
+// One write per frame; a short write (a full tty buffer) is carried on where it stopped.
+void TerminalPlatform::writeOut(std::string_view bytes) {
+  while (!bytes.empty() && !gone_) {
+    ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else if (written < 0 && errno == EAGAIN) {
+      pollfd out{STDOUT_FILENO, POLLOUT, 0};
+      poll(&out, 1, 100);
+    } else {
+      gone_ = true;  // the terminal has gone; the next key read says so
+    }
+  }
+}
+
+void TerminalPlatform::queue(const std::vector<Key>& keys) {
+  keys_.insert(keys_.end(), keys.begin(), keys.end());
+}
+
+// Waits up to the timeout (-1: for ever) for input or a signal; decodes what came. Returns
+// whether bytes were read. Throws TerminalGone at end of file or on a read error.
+bool TerminalPlatform::readInput(int timeoutMilliseconds) {
+  if (gone_) throw TerminalGone{};
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+  int ready = poll(fds, 2, timeoutMilliseconds);
+  if (ready <= 0) {
+    if (ready < 0 && errno != EINTR && errno != EAGAIN) {
+      gone_ = true;
+      throw TerminalGone{};
+    }
+    return false;
+  }
+  if (fds[0].revents == 0) return false;
+  char bytes[256];
+  ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+  if (count <= 0) {
+    gone_ = true;
+    throw TerminalGone{};
+  }
+  double now = monotonicNow();
+  queue(
+      decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(count)), now - lastByteTime_));
+  lastByteTime_ = now;
+  return true;
+}
+
+std::optional<Key> TerminalPlatform::takeKey() {
+  handleSignals();
+  while (readInput(0)) {
+  }
+  if (keys_.empty() && decoder_.waiting()) queue(decoder_.idle(monotonicNow() - lastByteTime_));
+  if (keys_.empty()) return std::nullopt;
+  Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void TerminalPlatform::waitForKey() {
+  for (;;) {
+    handleSignals();
+    if (!keys_.empty()) return;
+    int timeout = -1;  // no key, nothing held: sleep in poll until something happens
+    if (decoder_.waiting()) {
+      double left = KeyDecoder::kEscapeWait - (monotonicNow() - lastByteTime_);
+      if (left <= 0) {
+        queue(decoder_.idle(monotonicNow() - lastByteTime_));
+        continue;
+      }
+      timeout = static_cast<int>(left * 1000) + 1;
+    }
+    readInput(timeout);
+  }
+}
+
+void TerminalPlatform::sleepFor(double seconds) {
+  if (seconds <= 0) return;
+  timespec until{};
+  clock_gettime(CLOCK_MONOTONIC, &until);
+  double whole = 0;
+  double fraction = std::modf(seconds, &whole);
+  until.tv_sec += static_cast<time_t>(whole);
+  until.tv_nsec += static_cast<long>(fraction * 1e9);
+  if (until.tv_nsec >= 1000000000L) {
+    until.tv_sec += 1;
+    until.tv_nsec -= 1000000000L;
+  }
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    handleSignals();
+  }
+}
+
+double TerminalPlatform::secondsSinceMidnight() {
+  long nanoseconds = 0;
+  std::tm local = localNow(nanoseconds);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+         static_cast<double>(nanoseconds) * 1e-9;
+}
+
+CalendarDate TerminalPlatform::today() {
+  long nanoseconds = 0;
+  std::tm local = localNow(nanoseconds);
+  return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+}  // namespace cardvale

@@ -1,0 +1,161 @@
+#include "engine/shoe.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "support/cp437_text.h"
+#include "support/screen_rows.h"
+#include "support/table_game.h"
+#include "ui/run_error.h"
+
+namespace cardvale {
+namespace {
+
+using testing::rowColors;
+using testing::rowText;
+using testing::screenRow;
+using testing::TableGame;
+
+// The card that the ordered build puts at a position: pack, suit, rank order.
+ShoeCard orderedCard(int position) {
+  int n = (position - 1) % 52;
+  return ShoeCard{static_cast<float>(n % 13 + 1), static_cast<float>(n / 13 + 1)};
+}
+
+TEST(Shoe, ShuffleKeepsSixteenOfEveryRankAndFiftyTwoOfEverySuit) {
+  TableGame table;
+  SeededRandom seeded(20031225);
+  Game game(table.console, seeded);
+  shuffleShoe(game);
+  std::array<int, 15> ranks{};
+  std::array<int, 5> suits{};
+  int moved = 0;
+  for (int position = 1; position <= 208; ++position) {
+    const ShoeCard& card = game.state.shoe.cards[position];
+    ranks.at(indexOf(card.rank)) += 1;
+    suits.at(indexOf(card.suit)) += 1;
+    if (card.rank != orderedCard(position).rank || card.suit != orderedCard(position).suit) ++moved;
+  }
+  for (int rank = 1; rank <= 13; ++rank) EXPECT_EQ(ranks[rank], 16) << "rank " << rank;
+  for (int suit = 1; suit <= 4; ++suit) EXPECT_EQ(suits[suit], 52) << "suit " << suit;
+  EXPECT_GT(moved, 150) << "10,000 exchanges leave few cards in place";
+  for (int position = 209; position <= kShoePositions; ++position) {
+    EXPECT_EQ(game.state.shoe.cards[position].rank, 0) << position;
+  }
+  EXPECT_EQ(game.state.shoe.packs, 4);
+  EXPECT_EQ(game.state.shoe.cardsDealt, 0);
+}
+
+TEST(Shoe, ExchangedPositionsAreOnePlusTheWholePartOfRTimes208) {
+  struct Case {
+    float ri, rj;
+    int i, j;
+  };
+  const Case cases[] = {
+      {0.0f, 0.9999999f, 1, 208},
+      {0.5f, 0.25f, 105, 53},
+      {1.0f / 208, 2.5f / 208, 2, 3},
+      {0.99f, 0.0f, 206, 1},
+  };
+  for (const Case& c : cases) {
+    // The first exchange is the one under test; every later one exchanges position 1 with itself.
+    std::vector<float> draws(20000, 0.0f);
+    draws[0] = c.ri;
+    draws[1] = c.rj;
+    TableGame table;
+    SequenceRandom sequence(draws);
+    Game game(table.console, sequence);
+    shuffleShoe(game);
+    const Shoe& shoe = game.state.shoe;
+    for (int position = 1; position <= 208; ++position) {
+      int from = position == c.i ? c.j : position == c.j ? c.i : position;
+      ASSERT_EQ(shoe.cards[position].rank, orderedCard(from).rank)
+          << c.i << "," << c.j << " at " << position;
+      ASSERT_EQ(shoe.cards[position].suit, orderedCard(from).suit)
+          << c.i << "," << c.j << " at " << position;
+    }
+  }
+}
+
+TEST(Shoe, ShufflingScreenIsShownForFivePauses) {
+  struct Case {
+    float pauseSeconds;
+    double slept;
+  };
+  const Case cases[] = {{0.75f, 3.75}, {0, 0}};
+  for (const Case& c : cases) {
+    TableGame table;
+    table.state.pauseSeconds = c.pauseSeconds;
+    double before = table.platform.timeSlept();
+    shuffleShoe(table.game);
+    EXPECT_NEAR(table.platform.timeSlept() - before, c.slept, 0.01);
+    EXPECT_EQ(rowText(table.screen(), 10),
+              screenRow("····The dealer is now shuffling his four packs of cards..."));
+    EXPECT_EQ(rowColors(table.screen(), 10), "15/2*80");
+    EXPECT_EQ(rowColors(table.screen(), 1), "15/2*80");
+    EXPECT_EQ(table.console.border(), 2);
+  }
+}
+
+TEST(Shoe, ARebuildRestoresLoweredAces) {
+  TableGame table;
+  table.state.shoe.cards[1].rank = 14;
+  shuffleShoe(table.game);
+  EXPECT_EQ(table.state.shoe.cards[1].rank, 1);
+}
+
+TEST(Shoe, CardsAreDealtInShoeOrderIntoTheFirstEmptySlot) {
+  TableGame table;
+  dealCard(table.game, kDealer);
+  dealCard(table.game, kPlayer);
+  dealCard(table.game, kPlayer);
+  dealCard(table.game, kDealer);
+  EXPECT_EQ(currentStep, 4000);
+  EXPECT_EQ(table.state.hands[kDealer].slots[1], 1);
+  EXPECT_EQ(table.state.hands[kDealer].slots[2], 4);
+  EXPECT_EQ(table.state.hands[kPlayer].slots[1], 2);
+  EXPECT_EQ(table.state.hands[kPlayer].slots[2], 3);
+  EXPECT_EQ(table.state.hands[kPlayer].slots[3], 0);
+  EXPECT_EQ(table.state.shoe.cardsDealt, 4);
+}
+
+TEST(Shoe, ANinthCardIsTakenAndLost) {
+  TableGame table;
+  for (int i = 0; i < 8; ++i) dealCard(table.game, kPlayer);
+  HandCards eight = table.state.hands[kPlayer];
+  dealCard(table.game, kPlayer);
+  EXPECT_EQ(table.state.shoe.cardsDealt, 9);
+  EXPECT_EQ(table.state.hands[kPlayer].slots, eight.slots);
+}
+
+TEST(Shoe, AnEmptyShoeGivesNothing) {
+  TableGame table;
+  table.state.shoe.cardsDealt = 207;
+  dealCard(table.game, kPlayer);
+  EXPECT_EQ(table.state.hands[kPlayer].slots[1], 208);
+  EXPECT_FALSE(shoeHasCardLeft(table.state));
+  dealCard(table.game, kPlayer);
+  dealCard(table.game, kDealer);
+  EXPECT_EQ(table.state.shoe.cardsDealt, 208);
+  EXPECT_EQ(table.state.hands[kPlayer].slots[2], 0);
+  EXPECT_EQ(table.state.hands[kDealer].slots[1], 0);
+}
+
+TEST(Shoe, RebuildOnceMoreThan188CardsAreDealt) {
+  struct Case {
+    float cardsDealt;
+    bool rebuild;
+  };
+  const Case cases[] = {{0, false}, {188, false}, {189, true}, {208, true}};
+  for (const Case& c : cases) {
+    GameState state;
+    state.shoe.packs = 4;
+    state.shoe.cardsDealt = c.cardsDealt;
+    EXPECT_EQ(shoeNeedsRebuild(state), c.rebuild) << c.cardsDealt;
+  }
+}
+
+}  // namespace
+}  // namespace cardvale

@@ -1,0 +1,15 @@
+#pragma once
+// Readable golden texts: UTF-8 glyphs written in a test, turned into the code page 437 bytes
+// that the console holds.
+#include <string>
+#include <string_view>
+
+namespace cardvale::testing {
+
+// The text with the glyphs ♥ ♦ ♣ ♠ £ ░ ║ ╗ ╝ ╚ ╔ ═ turned into their code page 437 bytes and the
+// middle dot · into a blank; other characters are kept as they are.
+std::string cp437(std::string_view utf8);
+// cp437(utf8) padded with blanks to a whole row of 80 characters.
+std::string screenRow(std::string_view utf8);
+
+}  // namespace cardvale::testing

@@ -1,0 +1,78 @@
+#include "support/table_game.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/between_hands.h"
+#include "engine/card_tables.h"
+#include "engine/dealer_turn.h"
+#include "engine/hand_evaluation.h"
+#include "engine/player_turn.h"
+#include "engine/shoe.h"
+
+namespace cardvale::testing {
+
+ShoeCard card(std::string_view text) {
+  static constexpr std::string_view kRanks = "A23456789TJQK";
+  static constexpr std::string_view kSuits = "HDCS";
+  std::size_t rank = text.size() == 2 ? kRanks.find(text[0]) : std::string_view::npos;
+  std::size_t suit = text.size() == 2 ? kSuits.find(text[1]) : std::string_view::npos;
+  if (rank == std::string_view::npos || suit == std::string_view::npos) {
+    throw std::invalid_argument("not a card: " + std::string(text));
+  }
+  return ShoeCard{static_cast<float>(rank + 1), static_cast<float>(suit + 1)};
+}
+
+std::vector<ShoeCard> cards(std::string_view text) {
+  std::vector<ShoeCard> result;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > start) result.push_back(card(text.substr(start, end - start)));
+    start = end + 1;
+  }
+  return result;
+}
+
+TableGame::TableGame() {
+  loadTables(state);
+  state.playerName = "Ann";
+  state.chips = state.startChips = state.maxChips = 100;
+  state.stake = 5;
+  state.mode = 1;
+  state.playing = 1;
+  state.pauseSeconds = 0.75f;
+  shuffleShoe(game);
+}
+
+void stackShoe(GameState& state, std::string_view cardsText) {
+  int position = indexOf(state.shoe.cardsDealt);
+  for (const ShoeCard& next : cards(cardsText)) state.shoe.cards.at(++position) = next;
+}
+
+void dealHand(Game& game) {
+  GameState& state = game.state;
+  state.handNumber += 1;
+  state.hands[kDealer] = HandCards{};
+  state.hands[kPlayer] = HandCards{};
+  dealCard(game, kDealer);
+  dealCard(game, kPlayer);
+  dealCard(game, kPlayer);
+  handTotal(state, kPlayer);
+  if (state.totals[kPlayer] > 21) {
+    lowerAce(state, kPlayer, 1);
+    handTotal(state, kPlayer);
+  }
+}
+
+void playStackedHand(Game& game) {
+  dealHand(game);
+  playerTurn(game);
+  dealerTurn(game);
+  settleHand(game);
+  showStatusLine(game);
+  betweenHands(game);
+}
+
+}  // namespace cardvale::testing

@@ -1,0 +1,149 @@
+// Whole games through the headless console, from the title screen to the credits.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/run_game.h"
+#include "records/records_fixture.h"
+#include "support/screen_rows.h"
+#include "ui/headless_platform.h"
+
+namespace cardvale {
+namespace {
+
+using testing::rowColors;
+using testing::rowTrimmed;
+
+class WholeGameTest : public InTempDirectory {
+ protected:
+  HeadlessPlatform platform;
+  Console console{platform};
+  // Every exchange of the shuffle swaps position 1 with itself, so the shoe stays in pack, suit,
+  // rank order: the dealer's first card is the ace of hearts, the player's the two and three.
+  SequenceRandom random{{0.0f}};
+  Game game{console, random};
+
+  const Screen& screen() const { return console.screen(); }
+
+  void shipScoreFile() {
+    std::filesystem::copy_file(std::filesystem::path(CARDVALE_SOURCE_DIR) / "data/CARDVALE.HST",
+                               "CARDVALE.HST");
+  }
+  void answerOpeningQuestions(const char* stake = "5") {
+    platform.typeLine("");  // after the rules
+    platform.typeLine("Ann");
+    platform.typeLine("100");
+    platform.typeLine(stake);
+    platform.typeLine("1");
+  }
+  // Plays until the script ends; returns the exit status, or -1 when the game still waits.
+  int play() {
+    try {
+      return runGame(game);
+    } catch (const ScriptEnded&) {
+      return -1;
+    }
+  }
+};
+
+TEST_F(WholeGameTest, AWonHandEntersTheHighScoreTable) {
+  shipScoreFile();
+  answerOpeningQuestions();
+  // Four, Five and Six bring Two, Three to 20; the dealer stands on Ace, Seven (18); then quit.
+  platform.typeKeys("ccc q");
+  platform.typeLine("");  // the summary
+  EXPECT_EQ(play(), -1);
+
+  EXPECT_EQ(game.state.outcomeCounts[WinDealerNotBust], 1);
+  EXPECT_EQ(game.state.chips, 105);
+  // With every score of the shipped table at 0, a profit of 5 takes position 1.
+  EXPECT_EQ(rowTrimmed(screen(), 1), " High Scores - most profitable sessions");
+  EXPECT_EQ(rowTrimmed(screen(), 2), "");
+  EXPECT_EQ(rowTrimmed(screen(), 3), " 1  Ann (2003)" + std::string(30, ' ') + "\x9c     5.00");
+  EXPECT_EQ(rowColors(screen(), 3), "1/7*3 0/7*1 4/7*10 0/7*66");
+  EXPECT_EQ(rowTrimmed(screen(), 22), " 20 Card Shark (2003)" + std::string(23, ' ') + "\x9c     0.00");
+  std::string file = readFile("CARDVALE.HST");
+  EXPECT_EQ(file.substr(0, 31), " 1 \r\n 5 \r\nAnn (2003)\r\n 5 \r\nCard");
+}
+
+TEST_F(WholeGameTest, SummaryScreenRowsAndColours) {
+  shipScoreFile();
+  answerOpeningQuestions();
+  platform.typeKeys(" q");
+  EXPECT_EQ(play(), -1);
+  const char* const summary[] = {
+      " End of the game - cash in your chips!",
+      "",
+      " You came in with \x9c 100 and walk away with \x9c 95",
+      " The maximum number of chips you had at any stage was \x9c 100",
+      "",
+      " In this game there were  1  hands with the following results:",
+      "",
+      " You win - blackjack!                      0",
+      " You win - dealer not bust                 0",
+      " You win - dealer bust                     0",
+      " Hands tied                                0",
+      " You lose - you're bust                    0",
+      " You lose - you're not bust                1",
+      " You lose - only dealer had blackjack      0",
+      "",
+      " Over the  1  games played to date the casino is \x9c 5  up.",
+      "",
+      "",
+      "",
+      " Press Enter to continue",
+  };
+  for (int row = 1; row <= 20; ++row) EXPECT_EQ(rowTrimmed(screen(), row), summary[row - 1]) << row;
+  EXPECT_EQ(rowColors(screen(), 1), "1/7*80");
+  // The screen was cleared in blue, so only the texts printed in black or red show otherwise.
+  EXPECT_EQ(rowColors(screen(), 9), "1/7*1 0/7*25 1/7*13 4/7*5 1/7*36");
+  EXPECT_EQ(rowColors(screen(), 16), "0/7*57 1/7*23");
+  // The score file was written before the pause: one game, the casino five pounds up, and a
+  // loss does not enter a table whose lowest score is 0.
+  std::string file = readFile("CARDVALE.HST");
+  EXPECT_EQ(file.substr(0, 10), " 1 \r\n-5 \r\n");
+  EXPECT_EQ(file.find("Ann"), std::string::npos);
+}
+
+TEST_F(WholeGameTest, GameRunsToTheCreditsAndEndsWithStatusZero) {
+  shipScoreFile();
+  answerOpeningQuestions();
+  platform.typeKeys(" q");
+  platform.typeLine("");  // summary
+  platform.typeLine("");  // high scores
+  platform.typeLine("");  // credits
+  EXPECT_EQ(play(), 0);
+  // The line end after the credits' Enter scrolled the screen up by one row.
+  EXPECT_EQ(rowTrimmed(screen(), 1), "");
+  EXPECT_EQ(rowTrimmed(screen(), 2), "Thanks for playing Cardvale - I hope you enjoyed it.");
+  EXPECT_EQ(rowTrimmed(screen(), 14), "Disclaimer");
+  EXPECT_EQ(rowTrimmed(screen(), 23), "Press Enter to finish");
+}
+
+TEST_F(WholeGameTest, MissingScoreFileEndsOnTheErrorScreenBelowTheResults) {
+  answerOpeningQuestions();
+  platform.typeKeys(" q");
+  platform.typeLine("");  // the error screen's Enter
+  EXPECT_EQ(play(), 1);
+  const char* const rows[] = {
+      "",
+      "",
+      " *** ERROR ***",
+      "",
+      " ERR  53  --- ERL  5100",
+      "",
+      " Be sure to copy all files from the ZIP to the same folder before playing.",
+      "",
+      "Press Enter to finish",
+  };
+  // The results table ends on row 14; the handler starts with two line ends from row 15.
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(rowTrimmed(screen(), 15 + i), rows[i]) << 15 + i;
+  EXPECT_EQ(rowColors(screen(), 17), "4/7*14 1/7*66");
+  EXPECT_EQ(rowColors(screen(), 19), "0/7*24 1/7*56");
+  EXPECT_EQ(rowColors(screen(), 21), "4/7*74 1/7*6");
+  EXPECT_FALSE(std::filesystem::exists("CARDVALE.HST"));
+}
+
+}  // namespace
+}  // namespace cardvale

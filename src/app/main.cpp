@@ -1,7 +1,43 @@
 // The program entry: the real terminal, a generator seeded from the time of day, and the game.
 #include <cstdio>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "app/run_game.h"
+#include "ui/terminal/terminal_platform.h"
 
 int main() {
-  std::fputs("cardvale: the terminal layer is not wired in yet\n", stderr);
-  return 1;
+  using namespace cardvale;
+  std::string why;
+  if (!terminalAvailable(why)) {
+    std::fprintf(stderr, "cardvale: %s\n", why.c_str());
+    return 2;
+  }
+  std::optional<ErrorHandlerFailed> handlerFailure;
+  int status = 0;
+  try {
+    TerminalPlatform platform;
+    Console console(platform);
+    SeededRandom random(timeOfDaySeed());
+    Game game(console, random);
+    try {
+      status = runGame(game);
+    } catch (const ErrorHandlerFailed& failure) {
+      handlerFailure = failure;
+    }
+  } catch (const TerminalGone&) {
+    // The terminal went away: the platform has restored what it could.
+    return 3;
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "cardvale: %s\n", failure.what());
+    return 2;
+  }
+  // Printed after the terminal is restored, so that it stays readable.
+  if (handlerFailure) {
+    std::fprintf(stderr, "cardvale: the error screen itself failed with code %d\n",
+                 handlerFailure->code);
+    return 1;
+  }
+  return status;
 }

@@ -61,7 +61,11 @@ std::string FrameEncoder::encode(const Frame& frame, int visibleRows) {
   bool cursorSame =
       frame.cursorVisible == cursorVisible_ &&
       (!frame.cursorVisible || (cursorRow == cursorRow_ && frame.cursorColumn == cursorColumn_));
-  if (!full && cursorSame && frame.screen == shown_) return {};
+  if (!full && cursorSame &&
+      std::equal(frame.screen.cells.begin(), frame.screen.cells.begin() + visibleRows * kColumns,
+                 shown_.cells.begin())) {
+    return {};
+  }
 
   std::string out = kBeginUpdate;
   if (full || cursorVisible_) out += kHideCursor;
@@ -75,6 +79,8 @@ std::string FrameEncoder::encode(const Frame& frame, int visibleRows) {
     out += ';';
     appendNumber(out, backgroundSgr(frame.border));
     out += "m\x1b[2J";
+    foreground_ = 7;
+    background_ = frame.border;
   }
   for (int row = 1; row <= visibleRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {

@@ -1,0 +1,97 @@
+#pragma once
+// A game on the headless console for the strategy tests, in a fresh working directory of its own,
+// with the screen that the opening questions leave: black on light grey.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/card_tables.h"
+#include "engine/game.h"
+#include "ui/console.h"
+#include "ui/headless_platform.h"
+#include "ui/run_error.h"
+
+namespace cardvale {
+
+class StrategyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    original_ = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "cardvale-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+    std::filesystem::current_path(directory_);
+    currentStep = 0;
+
+    GameState& state = game.state;
+    state.title = "Cardvale";
+    state.version = 1.08f;
+    state.year = 2003;
+    state.shadeChar = "\xb0";
+    loadTables(state);
+    state.playerName = "Ann";
+    state.chips = 200;
+    state.pauseSeconds = 0.75f;
+    console.setTextMode();
+    console.setColors(0, 7, 7);
+    console.clearScreen();
+  }
+  void TearDown() override {
+    std::filesystem::current_path(original_);
+    std::filesystem::remove_all(directory_);
+  }
+
+  // Runs the routine until it returns or waits for a key that the script does not hold.
+  template <typename Routine>
+  static bool runsToEnd(Routine&& routine) {
+    try {
+      routine();
+      return true;
+    } catch (const ScriptEnded&) {
+      return false;
+    }
+  }
+
+  static std::string readFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static void writeFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  // The saved strategy that the file tests start from.
+  static std::string fixture(const std::string& name) {
+    return readFile(std::string(CARDVALE_SOURCE_DIR) + "/tests/strategy/fixtures/" + name);
+  }
+
+  const Screen& screen() const { return console.screen(); }
+
+  HeadlessPlatform platform;
+  Console console{platform};
+  SequenceRandom random{{0.25f, 0.75f}};
+  Game game{console, random};
+
+ private:
+  std::filesystem::path original_;
+  std::filesystem::path directory_;
+};
+
+// The text as a whole row of 80 characters.
+inline std::string padded(std::string text) {
+  text.resize(80, ' ');
+  return text;
+}
+
+// The colours of a light-grey row whose first length cells are in the given foreground.
+inline std::string greyRow(int foreground, std::size_t length) {
+  if (foreground == 0 || length == 0) return "0/7*80";
+  std::string runs = std::to_string(foreground) + "/7*" + std::to_string(length);
+  if (length < 80) runs += " 0/7*" + std::to_string(80 - length);
+  return runs;
+}
+
+}  // namespace cardvale

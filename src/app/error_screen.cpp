@@ -31,7 +31,8 @@ void handleRunError(Game& game, const RunError& error) {
     if (error.code == kFileNotFound) {
       console.setForeground(4);
       console.endLine();
-      console.printText(" Be sure to copy all files from the ZIP to the same folder before playing.");
+      console.printText(
+          " Be sure to copy all files from the ZIP to the same folder before playing.");
       console.endLine();
     }
     console.endLine();

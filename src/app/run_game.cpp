@@ -44,7 +44,10 @@ void askOpeningQuestions(Game& game) {
 
   while (state.chips < 20 || state.chips > 1000) {
     state.chips = console.inputNumber(
-        " How much money do you want to take to the casino? (\x9c" "20-\x9c" "1,000) \x9c", false);
+        " How much money do you want to take to the casino? (\x9c"
+        "20-\x9c"
+        "1,000) \x9c",
+        false);
   }
   state.startChips = state.chips;
   state.maxChips = state.chips;
@@ -53,11 +56,17 @@ void askOpeningQuestions(Game& game) {
   state.stake = 0;
   auto wholeFives = [](float stake) { return stake / 5 == std::floor(stake / 5); };
   while (state.stake < 5 || state.stake > 25 || !wholeFives(state.stake)) {
-    state.stake =
-        console.inputNumber(" How much do you want to stake on each hand (\x9c" "5-\x9c" "25) \x9c",
-                            false);
+    state.stake = console.inputNumber(
+        " How much do you want to stake on each hand (\x9c"
+        "5-\x9c"
+        "25) \x9c",
+        false);
     if (!wholeFives(state.stake)) {
-      console.printText(" It must be a multiple of \x9c" "5 (\x9c" "5, \x9c" "10 etc)");
+      console.printText(
+          " It must be a multiple of \x9c"
+          "5 (\x9c"
+          "5, \x9c"
+          "10 etc)");
       console.endLine();
     }
   }

@@ -1,0 +1,101 @@
+// Whole automatic games through the headless console: the strategy plays until it walks away.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/run_game.h"
+#include "records/records_fixture.h"
+#include "support/screen_rows.h"
+#include "ui/headless_platform.h"
+#include "ui/number_forms.h"
+
+namespace cardvale {
+namespace {
+
+using testing::rowTrimmed;
+
+class AutomaticGameTest : public InTempDirectory {
+ protected:
+  HeadlessPlatform platform;
+  Console console{platform};
+  SeededRandom random{20031221};
+  Game game{console, random};
+
+  void SetUp() override {
+    InTempDirectory::SetUp();
+    std::filesystem::copy_file(std::filesystem::path(CARDVALE_SOURCE_DIR) / "data/CARDVALE.HST",
+                               "CARDVALE.HST");
+  }
+  // Answers the opening questions for an automatic game with a new strategy.
+  void enterStrategy(const std::string& maxHands, const std::string& walkAway,
+                     const std::string& standAt) {
+    platform.typeLine("");
+    platform.typeLine("Ann");
+    platform.typeLine("100");
+    platform.typeLine("5");
+    platform.typeLine("2");
+    platform.typeLine("n");
+    platform.typeLine(maxHands);
+    platform.typeLine(walkAway);
+    for (int v = 2; v <= 11; ++v) platform.typeLine(standAt);
+    platform.typeLine("bold");
+  }
+  int play() {
+    try {
+      return runGame(game);
+    } catch (const ScriptEnded&) {
+      return -1;
+    }
+  }
+};
+
+TEST_F(AutomaticGameTest, CountsAddUpToTheHandsAndChipsFollowFromThem) {
+  enterStrategy("2000", "100000", "17");
+  EXPECT_EQ(play(), -1);  // waiting at the summary
+  const GameState& state = game.state;
+  EXPECT_EQ(state.playerName, "Ann [Auto bold.KST] (2003)");
+  EXPECT_EQ(state.pauseSeconds, 0);
+  // No pause was waited for: the clock never moved.
+  EXPECT_EQ(platform.timeSlept(), 0);
+
+  float hands = 0;
+  for (int k = 1; k <= 7; ++k) hands += state.outcomeCounts[k];
+  EXPECT_EQ(hands, state.handNumber);
+  // The automatic player never doubles and the stake stays at 5 while the chips allow it.
+  const auto& c = state.outcomeCounts;
+  float expected = 100 + 7.5f * c[PlayerBlackjack] + 5 * (c[WinDealerNotBust] + c[WinDealerBust]) -
+                   5 * (c[LosePlayerBust] + c[LoseNotBust] + c[LoseDealerBlackjack]);
+  EXPECT_EQ(state.chips, expected);
+  // It stopped at the maximum of hands, or earlier when the chips ran out.
+  EXPECT_TRUE(state.handNumber == 2000 || state.chips < 5) << state.handNumber;
+
+  // The summary shows the same counts, right-aligned in columns 40 to 44.
+  for (int k = 1; k <= 7; ++k) {
+    EXPECT_EQ(testing::rowText(console.screen(), 7 + k).substr(39, 5), formatUsing("#,###", c[k]));
+  }
+  EXPECT_TRUE(std::filesystem::exists("BOLD.KST"));
+}
+
+TEST_F(AutomaticGameTest, WalksAwayAfterTheThirdHandForTwoAndAHalf) {
+  enterStrategy("2.5", "100000", "12");
+  EXPECT_EQ(play(), -1);
+  EXPECT_EQ(game.state.handNumber, 3);
+  EXPECT_EQ(rowTrimmed(console.screen(), 1), " End of the game - cash in your chips!");
+}
+
+TEST_F(AutomaticGameTest, WalksAwayOnceTheChipsReachTheLevel) {
+  enterStrategy("9999", "100", "15");
+  EXPECT_EQ(play(), -1);
+  // A level equal to the chips brought ends the game after the first hand that ends there.
+  EXPECT_GE(game.state.chips, 100);
+  EXPECT_LT(game.state.handNumber, 9999);
+  if (game.state.handNumber > 1)
+    EXPECT_LT(game.state.outcomeCounts[HandsTied] + game.state.outcomeCounts[WinDealerNotBust] +
+                  game.state.outcomeCounts[WinDealerBust] +
+                  game.state.outcomeCounts[PlayerBlackjack],
+              game.state.handNumber);
+}
+
+}  // namespace
+}  // namespace cardvale

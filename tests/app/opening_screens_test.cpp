@@ -74,16 +74,16 @@ TEST_F(OpeningScreensTest, TitleBannerAndRules) {
 }
 
 TEST_F(OpeningScreensTest, OpeningQuestionsWithTheirRepeatRules) {
-  platform.typeLine("");        // press Enter after the rules
-  platform.typeLine("   ");     // a name of blanks reads as empty: asked again
+  platform.typeLine("");     // press Enter after the rules
+  platform.typeLine("   ");  // a name of blanks reads as empty: asked again
   platform.typeLine("Ann");
-  platform.typeLine("19.5");    // refused chips
+  platform.typeLine("19.5");  // refused chips
   platform.typeLine("20.5");
-  platform.typeLine("7");       // not a multiple of 5: the message
-  platform.typeLine("30");      // a multiple out of range: asked again silently
+  platform.typeLine("7");   // not a multiple of 5: the message
+  platform.typeLine("30");  // a multiple out of range: asked again silently
   platform.typeLine("10");
-  platform.typeLine("3");       // mode asked again
-  platform.typeLine("1.5");     // accepted, plays as mode 1
+  platform.typeLine("3");    // mode asked again
+  platform.typeLine("1.5");  // accepted, plays as mode 1
   runUntilScriptEnds();
 
   EXPECT_EQ(game.state.playerName, "Ann");
@@ -97,13 +97,31 @@ TEST_F(OpeningScreensTest, OpeningQuestionsWithTheirRepeatRules) {
       " Enter your name:",
       " Enter your name:Ann",
       "",
-      " How much money do you want to take to the casino? (\x9c" "20-\x9c" "1,000) \x9c" "19.5",
-      " How much money do you want to take to the casino? (\x9c" "20-\x9c" "1,000) \x9c" "20.5",
+      " How much money do you want to take to the casino? (\x9c"
+      "20-\x9c"
+      "1,000) \x9c"
+      "19.5",
+      " How much money do you want to take to the casino? (\x9c"
+      "20-\x9c"
+      "1,000) \x9c"
+      "20.5",
       "",
-      " How much do you want to stake on each hand (\x9c" "5-\x9c" "25) \x9c" "7",
-      " It must be a multiple of \x9c" "5 (\x9c" "5, \x9c" "10 etc)",
-      " How much do you want to stake on each hand (\x9c" "5-\x9c" "25) \x9c" "30",
-      " How much do you want to stake on each hand (\x9c" "5-\x9c" "25) \x9c" "10",
+      " How much do you want to stake on each hand (\x9c"
+      "5-\x9c"
+      "25) \x9c"
+      "7",
+      " It must be a multiple of \x9c"
+      "5 (\x9c"
+      "5, \x9c"
+      "10 etc)",
+      " How much do you want to stake on each hand (\x9c"
+      "5-\x9c"
+      "25) \x9c"
+      "30",
+      " How much do you want to stake on each hand (\x9c"
+      "5-\x9c"
+      "25) \x9c"
+      "10",
       "",
       " Do you want to play each hand (1) or test an automatic strategy (2)? 3",
       " Do you want to play each hand (1) or test an automatic strategy (2)? 1.5",

@@ -62,7 +62,8 @@ TEST_F(WholeGameTest, AWonHandEntersTheHighScoreTable) {
   EXPECT_EQ(rowTrimmed(screen(), 2), "");
   EXPECT_EQ(rowTrimmed(screen(), 3), " 1  Ann (2003)" + std::string(30, ' ') + "\x9c     5.00");
   EXPECT_EQ(rowColors(screen(), 3), "1/7*3 0/7*1 4/7*10 0/7*66");
-  EXPECT_EQ(rowTrimmed(screen(), 22), " 20 Card Shark (2003)" + std::string(23, ' ') + "\x9c     0.00");
+  EXPECT_EQ(rowTrimmed(screen(), 22),
+            " 20 Card Shark (2003)" + std::string(23, ' ') + "\x9c     0.00");
   std::string file = readFile("CARDVALE.HST");
   EXPECT_EQ(file.substr(0, 31), " 1 \r\n 5 \r\nAnn (2003)\r\n 5 \r\nCard");
 }

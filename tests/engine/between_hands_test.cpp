@@ -1,0 +1,113 @@
+#include "engine/between_hands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/cp437_text.h"
+#include "support/screen_rows.h"
+#include "support/table_game.h"
+#include "ui/platform.h"
+#include "ui/run_error.h"
+
+namespace cardvale {
+namespace {
+
+using testing::rowColors;
+using testing::rowText;
+using testing::rowTrimmed;
+using testing::screenRow;
+using testing::TableGame;
+
+TEST(BetweenHands, MaxStakeForTheChips) {
+  struct Case {
+    float chips, maxStake;
+  };
+  const Case cases[] = {
+      {100, 25},    {109.5, 25}, {110, 30}, {129.5, 30}, {130, 35},  {150, 40},
+      {170, 45},    {189.5, 45}, {190, 50}, {300, 50},   {1000, 50}, {24.5, 24.5},
+      {22.5, 22.5}, {10, 10},    {3, 3},    {-5, -5},
+  };
+  for (const Case& c : cases) EXPECT_EQ(maxStakeFor(c.chips), c.maxStake) << c.chips;
+}
+
+std::string stayInGame(const Game&) {
+  return " ";
+}
+std::string walkAway(const Game&) {
+  return "Q";
+}
+
+TEST(BetweenHands, KeysAndTheStakeChange) {
+  struct Case {
+    const char* name;
+    float chips, stake, mode;
+    const char* keys;  // typed: the between-hands key, then any stake entries
+    bool automaticQuits;
+    float playing, newStake;
+    bool stakeAsked;
+  };
+  const Case cases[] = {
+      {"another hand", 100, 25, 1, "x", false, 1, 25, false},
+      {"enter is another hand", 100, 25, 1, "\r", false, 1, 25, false},
+      {"change accepted", 300, 25, 1, "S55\r12\r50\r", false, 1, 50, true},
+      {"lower case s", 100, 25, 1, "s0\r\r-5\r10\r", false, 1, 10, true},
+      {"forced change", 10, 25, 1, " 15\r10\r", false, 1, 10, true},
+      {"forced to a fraction", 22.5, 25, 1, "x25\r22.5\r20\r", false, 1, 20, true},
+      {"quit", 100, 25, 1, "Q", false, 0, 25, false},
+      {"quit over the maximum", 10, 25, 1, "q", false, 0, 25, false},
+      {"no stake under 5 chips", 3, 25, 1, "S", false, 1, 25, false},
+      {"automatic hand, key discarded", 100, 25, 2, "Q", false, 1, 25, false},
+      {"automatic walks away", 100, 25, 2, "", true, 0, 25, false},
+      {"automatic forced change", 22.5, 25, 2, "x20\r", false, 1, 20, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TableGame table;
+    table.state.chips = c.chips;
+    table.state.stake = c.stake;
+    table.state.mode = c.mode;
+    table.game.autoPlayer.decideBetweenHandsKey = c.automaticQuits ? walkAway : stayInGame;
+    table.console.moveCursor(11, 1);
+    table.platform.typeKeys(c.keys);
+    betweenHands(table.game);
+    EXPECT_EQ(table.state.playing, c.playing) << c.name;
+    EXPECT_EQ(table.state.stake, c.newStake) << c.name;
+    EXPECT_EQ(!rowTrimmed(table.screen(), 12).empty(), c.stakeAsked) << c.name;
+    EXPECT_EQ(table.platform.keysWaiting(), 0u) << c.name;
+  }
+}
+
+TEST(BetweenHands, AnExtendedKeyIsAnotherHand) {
+  TableGame table;
+  table.console.moveCursor(11, 1);
+  table.platform.typeKey(Key{0, scan::kUp});
+  betweenHands(table.game);
+  EXPECT_EQ(table.state.lastKey, std::string({'\0', static_cast<char>(scan::kUp)}));
+  EXPECT_EQ(table.state.playing, 1);
+  EXPECT_EQ(currentStep, 7100);
+}
+
+TEST(BetweenHands, PromptAndStakeDialogRows) {
+  TableGame table;
+  table.state.chips = 22.5;
+  table.state.stake = 25;
+  table.console.moveCursor(11, 1);
+  table.platform.typeKeys("x123456789\r20\r");
+  betweenHands(table.game);
+  EXPECT_EQ(currentStep, 7200);
+  const Screen& screen = table.screen();
+  EXPECT_EQ(rowText(screen, 11),
+            screenRow(" Press S to change stake, Q to quit or any other key for another hand."));
+  EXPECT_EQ(rowColors(screen, 11), "10/2*70 15/2*10");
+  EXPECT_EQ(rowText(screen, 12),
+            screenRow("·Enter new stake (£ 5 - £ 22.5 and must be a multiple of £5)"));
+  EXPECT_EQ(rowColors(screen, 12), "15/2*1 10/2*59 15/2*20");
+  // The second entry's line first blanks the longer first answer.
+  EXPECT_EQ(rowText(screen, 13), screenRow("·£20"));
+  EXPECT_EQ(rowColors(screen, 13), "15/2*1 10/2*70 15/2*9");
+  EXPECT_EQ(table.state.stake, 20);
+}
+
+}  // namespace
+}  // namespace cardvale

@@ -1,0 +1,143 @@
+#include "engine/dealer_turn.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/hand_evaluation.h"
+#include "engine/player_turn.h"
+#include "support/cp437_text.h"
+#include "support/screen_rows.h"
+#include "support/table_game.h"
+
+namespace cardvale {
+namespace {
+
+using testing::rowColors;
+using testing::rowText;
+using testing::screenRow;
+using testing::TableGame;
+
+TEST(DealerTurn, WhenTheDealerStops) {
+  struct Case {
+    const char* name;
+    const char* shoe;  // the dealer's card, the player's two, the player's cards, the dealer's
+    const char* keys;
+    float cardsDealtBefore;
+    int dealerCards;
+    float dealerTotal;
+    float dealerBlackjack;
+  };
+  const Case cases[] = {
+      {"soft 17 stands", "AS TC 8D 6H 5C", " ", 0, 2, 17, 0},
+      {"ace lowered to 17", "TS TC 8D 6H AC 5C", " ", 0, 3, 17, 0},
+      {"draws at least once", "TS TC 8D 7H", " ", 0, 2, 17, 0},
+      {"blackjack", "AS TC 8D KH", " ", 0, 2, 21, 1},
+      {"three cards to 21 are no blackjack", "5S TC 8D 6H KH", " ", 0, 3, 21, 0},
+      {"player bust", "9S TC 8D 7H 5C", "C", 0, 1, 9, 0},
+      {"player blackjack", "9S AC KD 7H", " ", 0, 1, 9, 0},
+      {"eight cards below 17", "2S TC 8D 2H 2C 2D 2H 2S AH AS 9C", " ", 0, 8, 14, 0},
+      {"empty shoe", "TS 8C 4D", " ", 205, 1, 10, 0},
+      {"one card left", "TS 8C 4D 6H 9C", " ", 204, 2, 16, 0},
+  };
+  for (const Case& c : cases) {
+    TableGame table;
+    table.state.pauseSeconds = 0;
+    table.state.shoe.cardsDealt = c.cardsDealtBefore;
+    testing::stackShoe(table.state, c.shoe);
+    testing::dealHand(table.game);
+    table.platform.typeKeys(c.keys);
+    playerTurn(table.game);
+    dealerTurn(table.game);
+    int held = 0;
+    while (held < kSlots && table.state.hands[kDealer].slots[held + 1] > 0) ++held;
+    EXPECT_EQ(held, c.dealerCards) << c.name;
+    EXPECT_EQ(table.state.totals[kDealer], c.dealerTotal) << c.name;
+    EXPECT_EQ(table.state.blackjack[kDealer], c.dealerBlackjack) << c.name;
+  }
+}
+
+TEST(DealerTurn, EachNewCardIsPacedByThePause) {
+  struct Case {
+    float pauseSeconds;
+    double slept;
+  };
+  const Case cases[] = {{0.75f, 1.5}, {0, 0}};
+  for (const Case& c : cases) {
+    TableGame table;
+    table.state.pauseSeconds = c.pauseSeconds;
+    testing::stackShoe(table.state, "2S TC 8D 5H KH");
+    testing::dealHand(table.game);
+    table.platform.typeKeys(" ");
+    playerTurn(table.game);
+    double before = table.platform.timeSlept();
+    dealerTurn(table.game);
+    EXPECT_EQ(table.state.totals[kDealer], 17);
+    EXPECT_NEAR(table.platform.timeSlept() - before, c.slept, 0.02) << c.pauseSeconds;
+  }
+}
+
+TEST(Settlement, SevenOutcomesInOrder) {
+  struct Case {
+    float player, dealer;
+    float playerBlackjack, dealerBlackjack;
+    float multiplier, stake;
+    int outcome;
+    const char* message;
+    float chipsChange;
+  };
+  const Case cases[] = {
+      {21, 9, 1, 0, 1, 5, PlayerBlackjack, " B L A C K J A C K !!! - You win!", 7.5},
+      {21, 9, 1, 0, 1, 25, PlayerBlackjack, " B L A C K J A C K !!! - You win!", 37.5},
+      {26, 10, 0, 0, 2, 10, LosePlayerBust, " You lose - you're bust!", -20},
+      {23, 22, 0, 0, 1, 5, LosePlayerBust, " You lose - you're bust!", -5},
+      {12, 22, 0, 0, 1, 5, WinDealerBust, " You win!!!", 5},
+      {12, 22, 0, 0, 2, 15, WinDealerBust, " You win!!!", 30},
+      {21, 21, 0, 1, 1, 5, LoseDealerBlackjack, " You lose.", -5},
+      {21, 21, 0, 1, 2, 5, LoseDealerBlackjack, " You lose.", -10},
+      {20, 20, 0, 0, 1, 5, HandsTied, " Hand tied.", 0},
+      {21, 21, 0, 0, 2, 5, HandsTied, " Hand tied.", 0},
+      {19, 17, 0, 0, 1, 5, WinDealerNotBust, " You win!!!", 5},
+      {15, 14, 0, 0, 2, 25, WinDealerNotBust, " You win!!!", 50},
+      {16, 17, 0, 0, 1, 5, LoseNotBust, " You lose.", -5},
+      {16, 17, 0, 0, 2, 25, LoseNotBust, " You lose.", -50},
+  };
+  for (const Case& c : cases) {
+    TableGame table;
+    GameState& state = table.state;
+    state.totals = {0, c.dealer, c.player};
+    state.blackjack = {0, c.dealerBlackjack, c.playerBlackjack};
+    state.stakeMultiplier = c.multiplier;
+    state.stake = c.stake;
+    state.outcomeCounts[c.outcome] = 3;
+    settleHand(table.game);
+    EXPECT_EQ(state.outcome, c.outcome) << c.message << " " << c.player << "/" << c.dealer;
+    EXPECT_EQ(state.chips, 100 + c.chipsChange) << c.message << " " << c.player << "/" << c.dealer;
+    EXPECT_EQ(state.outcomeCounts[c.outcome], 4) << c.message;
+    float counted = 0;
+    for (float count : state.outcomeCounts) counted += count;
+    EXPECT_EQ(counted, 4) << c.message << ": one outcome per hand";
+    std::string message = c.message;
+    EXPECT_EQ(rowText(table.screen(), 9), screenRow(message)) << message;
+    EXPECT_EQ(rowColors(table.screen(), 9), "10/2*" + std::to_string(message.size()) + " 15/2*" +
+                                                std::to_string(80 - message.size()));
+  }
+}
+
+TEST(Settlement, StatusLineCoversALongerEarlierLine) {
+  TableGame table;
+  table.state.chips = 1000;
+  table.state.stake = 25;
+  table.console.moveCursor(15, 2);
+  table.console.printText("Ann - Chips \x9c 1000  - Stake \x9c 25 ");
+  table.state.chips = 92.5;
+  table.state.stake = 5;
+  showStatusLine(table.game);
+  EXPECT_EQ(rowText(table.screen(), 15), screenRow("·Ann - Chips £ 92.5  - Stake £ 5"));
+  EXPECT_EQ(rowColors(table.screen(), 15), "15/2*80");
+  EXPECT_EQ(table.console.cursorRow(), 11);
+  EXPECT_EQ(table.console.cursorColumn(), 1);
+}
+
+}  // namespace
+}  // namespace cardvale

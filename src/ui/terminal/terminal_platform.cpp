@@ -92,11 +92,11 @@ void installHandler(int signalNumber, void (*handler)(int), int flags, struct si
 
 bool terminalAvailable(std::string& why) {
   if (!isatty(STDIN_FILENO)) {
-    why = "Cardvale must be run in a terminal: its input is not one.";
+    why = "standard input is not a terminal";
     return false;
   }
   if (!isatty(STDOUT_FILENO)) {
-    why = "Cardvale must be run in a terminal: its output is not one.";
+    why = "standard output is not a terminal";
     return false;
   }
   return true;
@@ -134,6 +134,8 @@ TerminalPlatform::TerminalPlatform() {
 
   for (int signalNumber : kFatalSignals) {
     struct sigaction old {};
+    sigaction(signalNumber, nullptr, &old);
+    if (old.sa_handler == SIG_IGN) continue;  // started ignoring it (nohup): so it stays
     installHandler(signalNumber, onFatalSignal, SA_RESETHAND | SA_NODEFER, old);
     processUndo_.push_back([signalNumber, old] { sigaction(signalNumber, &old, nullptr); });
   }
@@ -205,9 +207,6 @@ void TerminalPlatform::tearDown() {
 // Acts on the signals noted since the last call: resize, Ctrl-Z, resume.
 void TerminalPlatform::handleSignals() {
   if (!gResized && !gStopRequested && !gContinued) return;
-  char drain[64];
-  while (read(wakeRead_, drain, sizeof drain) > 0) {
-  }
   if (gStopRequested) {
     gStopRequested = 0;
     suspend();
@@ -321,6 +320,12 @@ bool TerminalPlatform::readInput(int timeoutMilliseconds) {
       throw TerminalGone{};
     }
     return false;
+  }
+  if (fds[1].revents != 0) {
+    // The handlers' wake-up bytes; the flags they set are seen by handleSignals.
+    char drain[64];
+    while (read(wakeRead_, drain, sizeof drain) > 0) {
+    }
   }
   if (fds[0].revents == 0) return false;
   char bytes[256];

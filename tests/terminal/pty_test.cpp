@@ -1,0 +1,312 @@
+// The built game on a real pseudo-terminal, inside a tmux server of the test's own: what the
+// screen shows, the cursor, idle CPU, resizing, and the terminal's modes after every way out.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace cardvale {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The output of a shell command.
+std::string run(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Calls the check every 50 ms until it holds or the seconds have passed.
+bool eventually(const std::function<bool()>& check, double seconds = 10) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < until) {
+    if (check()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return check();
+}
+
+// The game in a tmux pane of its own, run by a small script that records the terminal's modes
+// before and after it and its exit status, in a fresh working directory with the score file.
+class GameInTmux {
+ public:
+  // With job control the script runs the game as a job of its own: Ctrl-Z stops it, the script
+  // notes the modes, waits for a line and brings the game back with fg.
+  GameInTmux(int columns, int rows, bool jobControl = false, const std::string& prelude = "") {
+    char pattern[] = "/tmp/cardvale-pty-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    fs::copy_file(fs::path(CARDVALE_SOURCE_DIR) / "data" / "CARDVALE.HST", dir_ / "CARDVALE.HST");
+    // A trapped INT is not ignored in the game, but lets the script carry on after it.
+    std::ofstream script(dir_ / "run.sh");
+    script << "trap : INT\n"
+           << prelude << (jobControl ? "set -m\n" : "") << "stty -g > before\n"
+           << "'" << CARDVALE_BINARY << "'\n";
+    if (jobControl) script << "stty -g > stopped\nread line\nfg\n";
+    script << "echo $? > status\nstty -g > after\nexec sleep 600\n";
+    script.close();
+    socket_ = "cardvale-pty-" + std::to_string(getpid()) + "-" + dir_.filename().string();
+    tmux("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " -c '" +
+         dir_.string() + "' 'sh run.sh'");
+  }
+  ~GameInTmux() {
+    tmux("kill-server");
+    fs::remove_all(dir_);
+  }
+
+  std::string tmux(const std::string& arguments) {
+    return run("env -u TMUX tmux -f /dev/null -L " + socket_ + " " + arguments + " 2>&1");
+  }
+  // The pane's rows as text, or with tmux's colour codes.
+  std::string screen(bool colours = false) {
+    return tmux(std::string("capture-pane -p") + (colours ? " -e" : ""));
+  }
+  std::string row(int number, bool colours = false) {
+    std::stringstream rows(screen(colours));
+    std::string line;
+    for (int i = 0; i < number && std::getline(rows, line);) ++i;
+    return line;
+  }
+  std::string show(const std::string& format) {
+    std::string out = tmux("display -p '" + format + "'");
+    if (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+  }
+  void keys(const std::string& keys) { tmux("send-keys " + keys); }
+  bool screenShows(const std::string& text, double seconds = 10) {
+    return eventually([&] { return screen().find(text) != std::string::npos; }, seconds);
+  }
+  // The game's process id: the child of the script's shell.
+  pid_t gamePid() {
+    std::string shell = show("#{pane_pid}");
+    std::string children = readFile("/proc/" + shell + "/task/" + shell + "/children");
+    return static_cast<pid_t>(std::atol(children.c_str()));
+  }
+  // Whether the script has written the file in full (the shell creates it before writing).
+  bool written(const std::string& name, double seconds = 10) {
+    return eventually([&] { return readFile(dir_ / name).ends_with('\n'); }, seconds);
+  }
+  bool ended() { return written("after"); }
+  std::string status() { return readFile(dir_ / "status"); }
+  std::string modesBefore() { return readFile(dir_ / "before"); }
+  std::string modesAfter() { return readFile(dir_ / "after"); }
+  const fs::path& dir() const { return dir_; }
+
+ private:
+  fs::path dir_;
+  std::string socket_;
+};
+
+const std::string kShadeRow = [] {
+  std::string row;
+  for (int i = 0; i < 80; ++i) row += "░";
+  return row;
+}();
+
+class PtyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(std::system("command -v tmux >/dev/null"), 0) << "the terminal tests need tmux";
+  }
+};
+
+// After the game has gone, the shell's terminal is as it was: same modes, main screen, cursor.
+void expectTerminalRestored(GameInTmux& game) {
+  ASSERT_TRUE(game.ended());
+  EXPECT_FALSE(game.modesBefore().empty());
+  EXPECT_EQ(game.modesAfter(), game.modesBefore());
+  EXPECT_EQ(game.show("#{alternate_on}"), "0");
+  EXPECT_EQ(game.show("#{cursor_flag}"), "1");
+}
+
+TEST_F(PtyTest, TitleScreenShowsItsGlyphsAndColoursAndWaitsWithoutSpinning) {
+  GameInTmux game(80, 25);
+  ASSERT_TRUE(game.screenShows(" Press Enter to continue"));
+  EXPECT_EQ(game.row(1), kShadeRow);
+  EXPECT_EQ(game.row(9), kShadeRow);
+  EXPECT_EQ(game.row(4), "                             Cardvale  v 1.08");
+  // Black on light grey, the title in red.
+  EXPECT_NE(game.row(1, true).find("\x1b[47m"), std::string::npos);
+  EXPECT_NE(game.row(4, true).find("\x1b[31m"), std::string::npos);
+  EXPECT_EQ(game.show("#{alternate_on}"), "1");
+  // Line entry: the cursor is shown after the prompt (tmux counts from 0).
+  EXPECT_EQ(game.show("#{cursor_flag} #{cursor_y} #{cursor_x}"), "1 22 24");
+
+  pid_t pid = game.gamePid();
+  ASSERT_GT(pid, 0);
+  auto cpuTicks = [&] {
+    std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+      if (i >= 14) ticks += std::atol(field.c_str());  // user and system time
+    }
+    return ticks;
+  };
+  long before = cpuTicks();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_LE(cpuTicks() - before, 2) << "the game uses the processor while it waits for a key";
+}
+
+TEST_F(PtyTest, TypedKeysAreEchoedAsTheirGlyphs) {
+  GameInTmux game(80, 25);
+  ASSERT_TRUE(game.screenShows(" Press Enter to continue"));
+  game.keys("Enter");
+  ASSERT_TRUE(game.screenShows(" Enter your name:"));
+  game.keys("-l 'Zoë £5'");
+  EXPECT_TRUE(game.screenShows(" Enter your name:Zoë £5"));
+  game.keys("BSpace BSpace");
+  EXPECT_TRUE(eventually([&] {
+    std::string s = game.screen();
+    return s.find(" Enter your name:Zoë\n") != std::string::npos;
+  }));
+}
+
+TEST_F(PtyTest, WholeGamePlaysToItsEndAndLeavesTheTerminalAsItWas) {
+  GameInTmux game(80, 25);
+  ASSERT_TRUE(game.screenShows(" Press Enter to continue"));
+  game.keys("Enter");
+  ASSERT_TRUE(game.screenShows(" Enter your name:"));
+  game.keys("Bob Enter");
+  ASSERT_TRUE(game.screenShows("(£20-£1,000) £"));
+  game.keys("20 Enter");
+  ASSERT_TRUE(game.screenShows("(£5-£25) £"));
+  game.keys("25 Enter");
+  ASSERT_TRUE(game.screenShows("test an automatic strategy (2)?"));
+  game.keys("1 Enter");
+  // Stick on the first cards, whatever they are, and quit after the hand.
+  bool stuck = false;
+  ASSERT_TRUE(eventually([&] {
+    std::string s = game.screen();
+    if (!stuck && s.find("SPACE to stick") != std::string::npos) {
+      game.keys("Space");
+      stuck = true;
+    }
+    return s.find("Q to quit") != std::string::npos;
+  }));
+  EXPECT_NE(game.screen().find("╔════════╗"), std::string::npos);
+  game.keys("q");
+  // Enter at each of the closing screens until the game ends.
+  std::string answered;
+  ASSERT_TRUE(eventually(
+      [&] {
+        if (fs::exists(fs::path("/proc") / std::to_string(game.gamePid())) == false) return true;
+        std::string s = game.screen();
+        if (s != answered && s.find("Press Enter to") != std::string::npos) {
+          answered = s;
+          game.keys("Enter");
+        }
+        return false;
+      },
+      30));
+  expectTerminalRestored(game);
+  EXPECT_EQ(game.status(), "0\n");
+}
+
+TEST_F(PtyTest, FatalSignalsLeaveTheTerminalAsItWas) {
+  struct Case {
+    const char* what;
+    int signalNumber;
+    bool typed;  // Ctrl-C typed on the terminal rather than sent with kill
+  };
+  const Case cases[] = {
+      {"Ctrl-C", SIGINT, true},
+      {"SIGTERM", SIGTERM, false},
+      {"SIGHUP", SIGHUP, false},
+      {"SIGQUIT", SIGQUIT, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameInTmux game(80, 25);
+    ASSERT_TRUE(game.screenShows(" Press Enter to continue"));
+    if (c.typed) {
+      game.keys("C-c");
+    } else {
+      kill(game.gamePid(), c.signalNumber);
+    }
+    expectTerminalRestored(game);
+    EXPECT_EQ(game.status(), std::to_string(128 + c.signalNumber) + "\n");
+  }
+}
+
+TEST_F(PtyTest, SmallWindowAsksForMoreRoomAndTwentyFourRowsShowTheGame) {
+  GameInTmux game(80, 25);
+  ASSERT_TRUE(game.screenShows(" Press Enter to continue"));
+  game.tmux("resize-window -x 60 -y 20");
+  ASSERT_TRUE(game.screenShows("at least 80 columns by 24 rows"));
+  EXPECT_EQ(game.screen().find("Cardvale  v 1.08"), std::string::npos);
+  game.tmux("resize-window -x 80 -y 24");
+  ASSERT_TRUE(game.screenShows("Cardvale  v 1.08"));
+  EXPECT_EQ(game.row(1), kShadeRow);
+  EXPECT_EQ(game.row(23), " Press Enter to continue");
+  EXPECT_EQ(game.screen().find("at least 80"), std::string::npos);
+  // The game goes on where it was.
+  game.keys("Enter");
+  EXPECT_TRUE(game.screenShows(" Enter your name:"));
+}
+
+TEST_F(PtyTest, CtrlZGivesTheTerminalBackAndResumingRepaints) {
+  GameInTmux game(80, 25, true);
+  ASSERT_TRUE(game.screenShows(" Press Enter to continue"));
+  game.keys("C-z");
+  ASSERT_TRUE(game.written("stopped"));
+  EXPECT_EQ(readFile(game.dir() / "stopped"), game.modesBefore());
+  EXPECT_EQ(game.show("#{alternate_on} #{cursor_flag}"), "0 1");
+  EXPECT_TRUE(game.screenShows("Stopped"));
+  game.keys("Enter");  // the script's fg
+  ASSERT_TRUE(eventually([&] { return game.show("#{alternate_on}") == "1"; }));
+  ASSERT_TRUE(game.screenShows(" Press Enter to continue"));
+  EXPECT_EQ(game.row(1), kShadeRow);
+  EXPECT_EQ(game.row(4), "                             Cardvale  v 1.08");
+  EXPECT_EQ(game.show("#{cursor_flag} #{cursor_y} #{cursor_x}"), "1 22 24");
+  game.keys("C-c");
+  expectTerminalRestored(game);
+  EXPECT_EQ(game.status(), std::to_string(128 + SIGINT) + "\n");
+}
+
+TEST_F(PtyTest, TerminalGoneEndsTheGameAtOnce) {
+  // With hang-ups ignored the game learns of the lost terminal from its keyboard input.
+  GameInTmux game(80, 25, false, "trap '' HUP\n");
+  ASSERT_TRUE(game.screenShows(" Press Enter to continue"));
+  pid_t pid = game.gamePid();
+  game.tmux("kill-pane");
+  ASSERT_TRUE(game.written("status"));
+  // A plain non-zero status: the game ended by itself, not by a signal.
+  int status = std::atoi(game.status().c_str());
+  EXPECT_GT(status, 0);
+  EXPECT_LT(status, 128);
+  EXPECT_FALSE(fs::exists(fs::path("/proc") / std::to_string(pid)));
+}
+
+TEST_F(PtyTest, WithoutATerminalTheGameSaysSoInOneLine) {
+  std::string out = run("'" CARDVALE_BINARY "' </dev/null 2>&1 >/dev/null; echo status=$?");
+  EXPECT_NE(out.find("not a terminal\n"), std::string::npos) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;
+  EXPECT_EQ(out.find("status=0"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace cardvale

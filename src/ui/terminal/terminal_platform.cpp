@@ -225,6 +225,7 @@ void TerminalPlatform::handleSignals() {
     gResized = 0;
     readSize();
     encoder_.forget();
+    tooSmallShown_ = false;  // its sizes may have changed too
     repaint();
   }
 }

@@ -1,0 +1,330 @@
+#include "records/record_file.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "records/records_fixture.h"
+
+namespace cardvale {
+namespace {
+
+using RecordFileTest = InTempDirectory;
+
+TEST_F(RecordFileTest, NumberItemsAreThePrintFormAndOneBlank) {
+  struct Case {
+    float value;
+    const char* line;
+  };
+  const Case cases[] = {
+      {12, " 12 \r\n"},
+      {-20, "-20 \r\n"},
+      {107.5f, " 107.5 \r\n"},
+      {0.5f, " .5 \r\n"},
+      {-0.5f, "-.5 \r\n"},
+      {0, " 0 \r\n"},
+      {1200, " 1200 \r\n"},
+      {1234567.5f, " 1234568 \r\n"},
+      {12345678, " 1.234568E+7 \r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    RecordFile file;
+    file.openForWriting("NUMBER.REC");
+    file.writeNumber(c.value);
+    file.close();
+    EXPECT_EQ(readFile("NUMBER.REC"), c.line);
+  }
+}
+
+TEST_F(RecordFileTest, TextItemsAreWrittenAsTheyStandExceptThoseWithAComma) {
+  struct Case {
+    std::string text;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"Ann (2003)", "Ann (2003)\r\n"},
+      {"", "\r\n"},
+      {"  two  blanks  ", "  two  blanks  \r\n"},
+      {"\x9c"
+       "5 stake",
+       "\x9c"
+       "5 stake\r\n"},
+      {"say \"hi\"", "say \"hi\"\r\n"},
+      {"Smith, J", "\"Smith, J\"\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    RecordFile file;
+    file.openForWriting("TEXT.REC");
+    file.writeText(c.text);
+    file.close();
+    EXPECT_EQ(readFile("TEXT.REC"), c.line);
+  }
+}
+
+TEST_F(RecordFileTest, ItemsReadBackInTheOrderWritten) {
+  {
+    RecordFile file;
+    file.openForWriting("MIXED.REC");
+    file.writeNumber(3);
+    file.writeText("Smith, J");
+    file.writeNumber(1234567.5f);
+    file.writeText("");
+    file.writeNumber(-0.5f);
+    file.close();
+  }
+  EXPECT_EQ(readFile("MIXED.REC"), " 3 \r\n\"Smith, J\"\r\n 1234568 \r\n\r\n-.5 \r\n");
+  RecordFile file;
+  file.openForReading("MIXED.REC");
+  EXPECT_EQ(file.readNumber(), 3);
+  EXPECT_EQ(file.readText(), "Smith, J");
+  EXPECT_EQ(file.readNumber(), 1234568);
+  EXPECT_EQ(file.readText(), "");
+  EXPECT_EQ(file.readNumber(), -0.5f);
+  EXPECT_EQ(runErrorOf([&] { file.readText(); }).code, kInputPastEnd);
+}
+
+// One read: a number ('N') or a text ('T'); a read that must fail gives the code instead.
+struct Read {
+  char kind;
+  std::string text;
+  float number = 0;
+  int failure = 0;
+};
+Read number(float value) {
+  return {'N', "", value};
+}
+Read text(std::string value) {
+  return {'T', std::move(value)};
+}
+Read failingRead(char kind) {
+  return {kind, "", 0, kInputPastEnd};
+}
+
+TEST_F(RecordFileTest, ReadingRules) {
+  struct Case {
+    const char* label;
+    std::string bytes;
+    std::vector<Read> reads;
+  };
+  const Case cases[] = {
+      {"extra blanks", "  7  \r\n 8 \r\n", {number(7), number(8), failingRead('N')}},
+      {"not a number",
+       "abc\r\n12abc\r\n-1.5e2x\r\n2D2\r\n",
+       {number(0), number(12), number(-150), number(200)}},
+      {"comma between numbers", "-0.5 , 3\r\n", {number(-0.5f), number(3)}},
+      {"TAB and LF dropped in numbers", "\t1\t2\n\r\n9\r\n", {number(12), number(9)}},
+      {"LF alone does not end a text", "one\ntwo\r\nthree\r\n", {text("onetwo"), text("three")}},
+      {"blanks inside and after a text stay", "  Ann Lee  \r\n", {text("Ann Lee  ")}},
+      {"unquoted comma cuts a text", "Smith, J\r\n 5 \r\n", {text("Smith"), text("J"), number(5)}},
+      {"quoted text keeps its comma", "\"Smith, J\"\r\n 5 \r\n", {text("Smith, J"), number(5)}},
+      {"quote inside a text is collected", "say \"hi\"\r\n", {text("say \"hi\"")}},
+      {"empty lines", "\r\n\r\n", {text(""), number(0), failingRead('T')}},
+      {"byte 26 where an item begins", "\x1a", {failingRead('N')}},
+      {"byte 26 ends a number", "5\x1a\r\n", {number(5), failingRead('T')}},
+      {"byte 26 ends a text",
+       "ab\x1a"
+       "cd\r\n",
+       {text("ab"), failingRead('N')}},
+      {"a missing item", " 1 \r\n", {number(1), failingRead('N')}},
+      {"empty file", "", {failingRead('T')}},
+      {"blanks only", "   ", {failingRead('N')}},
+      {"last line without CR LF", "Ann\r\n 4", {text("Ann"), number(4)}},
+      {"a number item stops after 255 bytes",
+       std::string(255, '0') + "7\r\n",
+       {number(0), number(7)}},
+      {"long text across buffer refills",
+       std::string(300, 'x') + "\r\n 6 \r\n",
+       {text(std::string(300, 'x')), number(6)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    writeFile("ODD.REC", c.bytes);
+    RecordFile file;
+    file.openForReading("ODD.REC");
+    for (const Read& read : c.reads) {
+      if (read.failure != 0) {
+        const RunError error = runErrorOf([&] {
+          if (read.kind == 'N')
+            file.readNumber();
+          else
+            file.readText();
+        });
+        EXPECT_EQ(error.code, read.failure);
+      } else if (read.kind == 'N') {
+        EXPECT_EQ(file.readNumber(), read.number);
+      } else {
+        EXPECT_EQ(file.readText(), read.text);
+      }
+    }
+  }
+}
+
+TEST_F(RecordFileTest, SmallLettersOfTheFileNameBecomeCapitals) {
+  std::filesystem::create_directory("sub");
+  {
+    RecordFile file;
+    file.openForWriting("lower.kst");
+    file.writeText("a");
+    file.close();
+    file.openForWriting("sub/inner.kst");
+    file.writeText("b");
+    file.close();
+  }
+  EXPECT_EQ(listing(), (std::set<std::string>{"LOWER.KST", "sub"}));
+  EXPECT_EQ(readFile("sub/INNER.KST"), "b\r\n");
+  RecordFile file;
+  file.openForReading("Lower.Kst");
+  EXPECT_EQ(file.pathName(), "LOWER.KST");
+  EXPECT_EQ(file.readText(), "a");
+  file.close();
+  // The directory part is looked up as typed.
+  EXPECT_EQ(runErrorOf([&] { file.openForReading("SUB/inner.kst"); }).code, kPathNotFound);
+}
+
+TEST_F(RecordFileTest, NamesAreCutTo255Characters) {
+  RecordFile file;
+  file.openForWriting(std::string(300, 'b'));
+  file.writeNumber(1);
+  file.close();
+  EXPECT_EQ(listing(), (std::set<std::string>{std::string(255, 'B')}));
+  file.openForReading(std::string(255, 'B') + "ignored");
+  EXPECT_EQ(file.readNumber(), 1);
+}
+
+TEST_F(RecordFileTest, FailedOpensRaiseTheirCodeAndLeaveEverythingAsItWas) {
+  std::filesystem::create_directory("ADIR");
+  writeFile("RO.TXT", "old\r\n");
+  ::chmod("RO.TXT", 0444);
+  writeFile("PLAIN.TXT", "plain\r\n");
+  const std::set<std::string> before = listing();
+  struct Case {
+    bool forWriting;
+    const char* name;
+    int code;
+  };
+  const Case cases[] = {
+      {false, "missing.txt", kFileNotFound},
+      {false, "nodir/x.txt", kPathNotFound},
+      {true, "nodir/x.txt", kPathNotFound},
+      {false, "plain.txt/x", kPathNotFound},
+      {true, "PLAIN.TXT/x", kPathNotFound},
+      {false, "", kBadFileName},
+      {true, "", kBadFileName},
+      {false, "a*b", kBadFileName},
+      {true, "a?b", kBadFileName},
+      {false, "adir", kPathAccessError},
+      {true, "adir", kPathAccessError},
+      {true, "ro.txt", kPathAccessError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.forWriting ? "write " : "read ") + c.name);
+    markStep(4242);
+    RecordFile file;
+    const RunError error = runErrorOf([&] {
+      if (c.forWriting)
+        file.openForWriting(c.name);
+      else
+        file.openForReading(c.name);
+    });
+    EXPECT_EQ(error.code, c.code);
+    EXPECT_EQ(error.step, 4242);
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(listing(), before);
+  }
+  EXPECT_EQ(readFile("RO.TXT"), "old\r\n");
+}
+
+TEST_F(RecordFileTest, OpenAndModeRules) {
+  writeFile("A.REC", " 1 \r\n");
+  RecordFile file;
+  file.close();  // closing a closed file does nothing
+  file.openForReading("A.REC");
+  EXPECT_EQ(runErrorOf([&] { file.openForReading("A.REC"); }).code, kFileAlreadyOpen);
+  EXPECT_EQ(runErrorOf([&] { file.writeNumber(2); }).code, kBadFileMode);
+  file.close();
+  file.close();
+  file.openForWriting("B.REC");
+  EXPECT_EQ(runErrorOf([&] { file.openForWriting("B.REC"); }).code, kFileAlreadyOpen);
+  EXPECT_EQ(runErrorOf([&] { file.readText(); }).code, kBadFileMode);
+  file.writeNumber(2);
+  file.close();
+  EXPECT_EQ(readFile("B.REC"), " 2 \r\n");
+}
+
+TEST_F(RecordFileTest, TheOldFileStaysUntilTheNewOneIsClosed) {
+  writeFile("OLD.TXT", "old\r\n");
+  ::chmod("OLD.TXT", 0640);
+  RecordFile file;
+  file.openForWriting("old.txt");
+  file.writeText("new");
+  EXPECT_EQ(readFile("OLD.TXT"), "old\r\n");
+  EXPECT_EQ(listing().size(), 2u);  // the new file is written beside the old one
+  file.close();
+  EXPECT_EQ(readFile("OLD.TXT"), "new\r\n");
+  EXPECT_EQ(listing(), (std::set<std::string>{"OLD.TXT"}));
+  struct stat status {};
+  ASSERT_EQ(::stat("OLD.TXT", &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+TEST_F(RecordFileTest, AWriteNeverClosedIsThrownAwayAtTheEnd) {
+  writeFile("OLD.TXT", "old\r\n");
+  {
+    RecordFile file;
+    file.openForWriting("OLD.TXT");
+    file.writeText("half");
+  }
+  EXPECT_EQ(readFile("OLD.TXT"), "old\r\n");
+  EXPECT_EQ(listing(), (std::set<std::string>{"OLD.TXT"}));
+}
+
+TEST_F(RecordFileTest, TwoWritersOfOneNameDoNotClash) {
+  RecordFile first;
+  RecordFile second;
+  first.openForWriting("SAME.REC");
+  second.openForWriting("SAME.REC");
+  first.writeText("first");
+  second.writeText("second");
+  first.close();
+  EXPECT_EQ(readFile("SAME.REC"), "first\r\n");
+  second.close();
+  EXPECT_EQ(readFile("SAME.REC"), "second\r\n");
+  EXPECT_EQ(listing(), (std::set<std::string>{"SAME.REC"}));
+}
+
+TEST_F(RecordFileTest, WritingThroughALinkReplacesTheFileItNames) {
+  writeFile("REAL.TXT", "old\r\n");
+  std::filesystem::create_symlink("REAL.TXT", "LINK.TXT");
+  RecordFile file;
+  file.openForWriting("link.txt");
+  file.writeText("new");
+  file.close();
+  EXPECT_TRUE(std::filesystem::is_symlink("LINK.TXT"));
+  EXPECT_EQ(readFile("REAL.TXT"), "new\r\n");
+}
+
+TEST_F(RecordFileTest, AFullDiskRaises61AndKeepsTheOldFile) {
+  writeFile("OLD.TXT", "old\r\n");
+  // 4 bytes fit: the item " 12 " goes whole, its CR LF does not.
+  for (rlim_t limit : {rlim_t{0}, rlim_t{2}, rlim_t{4}, rlim_t{5}}) {
+    SCOPED_TRACE(limit);
+    const RunError error = runErrorWithFileSizeLimit(limit, [] {
+      markStep(3200);
+      RecordFile file;
+      file.openForWriting("OLD.TXT");
+      file.writeNumber(12);
+      file.writeText("more");
+      file.close();
+    });
+    EXPECT_EQ(error.code, kDiskFull);
+    EXPECT_EQ(error.step, 3200);
+    EXPECT_EQ(readFile("OLD.TXT"), "old\r\n");
+    EXPECT_EQ(listing(), (std::set<std::string>{"OLD.TXT"}));
+  }
+}
+
+}  // namespace
+}  // namespace cardvale

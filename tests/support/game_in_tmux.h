@@ -1,0 +1,95 @@
+#pragma once
+// The built game on a real pseudo-terminal, in a tmux server of its own: the screen as the
+// terminal shows it, keys typed into it, and the terminal's modes before and after the game.
+#include <stdlib.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace cardvale::testing {
+
+namespace fs = std::filesystem;
+
+// The output of a shell command.
+std::string run(const std::string& command);
+std::string readFile(const std::filesystem::path& path);
+// Calls the check every 50 ms until it holds or the seconds have passed.
+bool eventually(const std::function<bool()>& check, double seconds = 10);
+
+// Inline, since the test programs define CARDVALE_BINARY and CARDVALE_SOURCE_DIR.
+// The game in a tmux pane of its own, run by a small script that records the terminal's modes
+// before and after it and its exit status, in a fresh working directory with the score file.
+class GameInTmux {
+ public:
+  // With job control the script runs the game as a job of its own: Ctrl-Z stops it, the script
+  // notes the modes, waits for a line and brings the game back with fg.
+  GameInTmux(int columns, int rows, bool jobControl = false, const std::string& prelude = "") {
+    char pattern[] = "/tmp/cardvale-pty-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    fs::copy_file(fs::path(CARDVALE_SOURCE_DIR) / "data" / "CARDVALE.HST", dir_ / "CARDVALE.HST");
+    // A trapped INT is not ignored in the game, but lets the script carry on after it.
+    std::ofstream script(dir_ / "run.sh");
+    script << "trap : INT\n"
+           << prelude << (jobControl ? "set -m\n" : "") << "stty -g > before\n"
+           << "'" << CARDVALE_BINARY << "'\n";
+    if (jobControl) script << "stty -g > stopped\nread line\nfg\n";
+    script << "echo $? > status\nstty -g > after\nexec sleep 600\n";
+    script.close();
+    socket_ = "cardvale-pty-" + std::to_string(getpid()) + "-" + dir_.filename().string();
+    tmux("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " -c '" +
+         dir_.string() + "' 'sh run.sh'");
+  }
+  ~GameInTmux() {
+    tmux("kill-server");
+    fs::remove_all(dir_);
+  }
+
+  std::string tmux(const std::string& arguments) {
+    return run("env -u TMUX tmux -f /dev/null -L " + socket_ + " " + arguments + " 2>&1");
+  }
+  // The pane's rows as text, or with tmux's colour codes.
+  std::string screen(bool colours = false) {
+    return tmux(std::string("capture-pane -p") + (colours ? " -e" : ""));
+  }
+  std::string row(int number, bool colours = false) {
+    std::stringstream rows(screen(colours));
+    std::string line;
+    for (int i = 0; i < number && std::getline(rows, line);) ++i;
+    return line;
+  }
+  std::string show(const std::string& format) {
+    std::string out = tmux("display -p '" + format + "'");
+    if (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+  }
+  void keys(const std::string& keys) { tmux("send-keys " + keys); }
+  bool screenShows(const std::string& text, double seconds = 10) {
+    return eventually([&] { return screen().find(text) != std::string::npos; }, seconds);
+  }
+  // The game's process id: the child of the script's shell.
+  pid_t gamePid() {
+    std::string shell = show("#{pane_pid}");
+    std::string children = readFile("/proc/" + shell + "/task/" + shell + "/children");
+    return static_cast<pid_t>(std::atol(children.c_str()));
+  }
+  // Whether the script has written the file in full (the shell creates it before writing).
+  bool written(const std::string& name, double seconds = 10) {
+    return eventually([&] { return readFile(dir_ / name).ends_with('\n'); }, seconds);
+  }
+  bool ended() { return written("after"); }
+  std::string status() { return readFile(dir_ / "status"); }
+  std::string modesBefore() { return readFile(dir_ / "before"); }
+  std::string modesAfter() { return readFile(dir_ / "after"); }
+  const fs::path& dir() const { return dir_; }
+
+ private:
+  fs::path dir_;
+  std::string socket_;
+};
+
+}  // namespace cardvale::testing

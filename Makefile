@@ -24,3 +24,38 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# ---- At home on Linux: install, pictures, formatting and lint ----
+PREFIX ?= /usr/local
+DESTDIR ?=
+CLANG_FORMAT ?= clang-format
+CLANG_TIDY ?= clang-tidy
+FORMAT_FILES = $(shell git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*.h' \
+	'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'tools/*.h' 'bench/*.cpp' 'bench/*.h')
+LINT_FILES = $(filter %.cpp,$(FORMAT_FILES))
+
+.PHONY: install uninstall screenshots format format-check lint
+
+# The binary as cardvale, the manual page in section 6 and the score-file template.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	rm -f "$(DESTDIR)$(PREFIX)/bin/cardvale" "$(DESTDIR)$(PREFIX)/share/man/man6/cardvale.6" \
+		"$(DESTDIR)$(PREFIX)/share/cardvale/CARDVALE.HST"
+	-rmdir "$(DESTDIR)$(PREFIX)/share/cardvale" 2>/dev/null
+
+# The README's pictures, from scripted games.
+screenshots: build
+	$(BUILD)/tools/cardvale_screenshot data/CARDVALE.HST docs
+
+format:
+	$(CLANG_FORMAT) -i $(FORMAT_FILES)
+
+format-check:
+	$(CLANG_FORMAT) --dry-run --Werror $(FORMAT_FILES)
+
+# clang-tidy with the committed .clang-tidy, over the compile commands of the build.
+lint: build
+	printf '%s\n' $(LINT_FILES) | xargs -P $(JOBS) -n 4 $(CLANG_TIDY) -p $(BUILD) --quiet \
+		--warnings-as-errors='*'

@@ -1,0 +1,153 @@
+// Whole games of the built program on a real pseudo-terminal: the card table as the terminal
+// shows it, the score file a finished game leaves, and a long automatic game.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "support/game_in_tmux.h"
+
+namespace cardvale {
+namespace {
+
+using testing::eventually;
+using testing::GameInTmux;
+using testing::readFile;
+
+// Answers the opening questions, typing each answer once its question shows.
+void answer(GameInTmux& game, const std::string& chips, const std::string& stake,
+            const std::string& mode) {
+  ASSERT_TRUE(game.screenShows(" Press Enter to continue"));
+  game.keys("Enter");
+  ASSERT_TRUE(game.screenShows(" Enter your name:"));
+  game.keys("Bob Enter");
+  ASSERT_TRUE(game.screenShows("(£20-£1,000) £"));
+  game.keys(chips + " Enter");
+  ASSERT_TRUE(game.screenShows("(£5-£25) £"));
+  game.keys(stake + " Enter");
+  ASSERT_TRUE(game.screenShows("test an automatic strategy (2)?"));
+  game.keys(mode + " Enter");
+}
+
+// The number that follows the text on the screen, e.g. the chips after "walk away with £".
+float numberAfter(const std::string& screen, const std::string& text) {
+  std::size_t at = screen.find(text);
+  if (at == std::string::npos) return -1e9f;
+  return std::strtof(screen.c_str() + at + text.size(), nullptr);
+}
+
+// Presses Enter at each closing screen until the game has ended.
+bool answerClosingScreens(GameInTmux& game) {
+  std::string answered;
+  return eventually(
+      [&] {
+        if (game.written("after", 0)) return true;
+        std::string s = game.screen();
+        if (s != answered && s.find("Press Enter to") != std::string::npos) {
+          answered = s;
+          game.keys("Enter");
+        }
+        return false;
+      },
+      30);
+}
+
+TEST(PtyGameTest, AHandOnTheTableThenTheScoreFileTheGameLeaves) {
+  GameInTmux game(80, 25);
+  answer(game, "100", "5", "1");
+  ASSERT_TRUE(game.screenShows("SPACE to stick"));
+  EXPECT_EQ(game.row(7), " Dealer - hand number 1");
+  EXPECT_EQ(game.row(9), " Press C for a card, D to double down or SPACE to stick");
+  EXPECT_EQ(game.row(15), " Bob - Chips £ 100  - Stake £ 5");
+  // One dealer's card at the top and two of the player's at the bottom, boxed in their frames.
+  EXPECT_EQ(game.row(1), "╔════════╗");
+  EXPECT_EQ(game.row(6), "╚════════╝");
+  EXPECT_EQ(game.row(16), "╔════════╗╔════════╗");
+  EXPECT_EQ(game.row(21), "╚════════╝╚════════╝");
+  EXPECT_EQ(game.row(2).rfind("║ ", 0), 0u);
+  // Black on light grey for the frame; after it, bright white on green as for the heading.
+  EXPECT_EQ(game.row(1, true).rfind("\x1b[30m\x1b[47m╔", 0), 0u) << game.row(1, true);
+  EXPECT_NE(game.row(1, true).find("╗\x1b[97m\x1b[42m"), std::string::npos) << game.row(1, true);
+
+  game.keys("Space");
+  ASSERT_TRUE(game.screenShows("Q to quit"));
+  EXPECT_EQ(game.row(11), " Press S to change stake, Q to quit or any other key for another hand.");
+  std::string row9 = game.row(9);
+  EXPECT_TRUE(row9 == " B L A C K J A C K !!! - You win!" || row9 == " You lose - you're bust!" ||
+              row9 == " You win!!!" || row9 == " You lose." || row9 == " Hand tied.")
+      << row9;
+  game.keys("q");
+  ASSERT_TRUE(game.screenShows("cash in your chips!"));
+  float chips = numberAfter(game.screen(), "walk away with £");
+
+  ASSERT_TRUE(answerClosingScreens(game));
+  EXPECT_EQ(game.status(), "0\n");
+  // One game recorded: 42 lines, the games played and the players' net total first.
+  std::string file = readFile(game.dir() / "CARDVALE.HST");
+  std::istringstream lines(file);
+  std::string line;
+  int count = 0;
+  while (std::getline(lines, line)) {
+    EXPECT_TRUE(!line.empty() && line.back() == '\r') << "line " << count + 1;
+    if (count == 0) {
+      EXPECT_EQ(line, " 1 \r");
+    } else if (count == 1) {
+      EXPECT_EQ(std::strtof(line.c_str(), nullptr), chips - 100) << line;
+    }
+    ++count;
+  }
+  EXPECT_EQ(count, 42);
+  // A profit enters the table at the top, a loss leaves the shipped table's zeros alone.
+  EXPECT_EQ(file.find("Bob (") != std::string::npos, chips > 100);
+}
+
+TEST(PtyGameTest, AnAutomaticGameOfThousandsOfHandsEndsOnItsSummary) {
+  GameInTmux game(80, 25);
+  answer(game, "1000", "5", "2");
+  ASSERT_TRUE(game.screenShows("Yes (Y) or No (N) ?"));
+  game.keys("n Enter");
+  ASSERT_TRUE(game.screenShows("how many hands do you want to play at most?"));
+  game.keys("3000 Enter");
+  ASSERT_TRUE(game.screenShows("at what level of chips will you walk away £"));
+  game.keys("100000 Enter");
+  for (int value = 2; value <= 11; ++value) {
+    ASSERT_TRUE(game.screenShows("worth " + std::to_string(value) + " then stand at"));
+    game.keys("17 Enter");
+  }
+  ASSERT_TRUE(game.screenShows("save this strategy as:"));
+  game.keys("PTY Enter");
+  ASSERT_TRUE(game.screenShows("cash in your chips!", 60));
+
+  std::string screen = game.screen();
+  float hands = numberAfter(screen, "In this game there were");
+  float chips = numberAfter(screen, "walk away with £");
+  EXPECT_TRUE(hands == 3000 || chips < 5) << hands << " hands, " << chips << " chips";
+  const char* const outcomes[] = {"You win - blackjack!",
+                                  "You win - dealer not bust",
+                                  "You win - dealer bust",
+                                  "Hands tied",
+                                  "You lose - you're bust",
+                                  "You lose - you're not bust",
+                                  "You lose - only dealer had blackjack"};
+  float counted = 0;
+  for (const char* outcome : outcomes) {
+    std::size_t at = screen.find(outcome);
+    ASSERT_NE(at, std::string::npos) << outcome;
+    // The count stands in columns 40 to 44, with a thousands comma.
+    std::string count = screen.substr(screen.rfind('\n', at) + 40, 5);
+    count.erase(std::remove(count.begin(), count.end(), ','), count.end());
+    counted += std::strtof(count.c_str(), nullptr);
+  }
+  EXPECT_EQ(counted, hands);
+  ASSERT_TRUE(answerClosingScreens(game));
+  EXPECT_EQ(game.status(), "0\n");
+  // The game enters the table only with a profit.
+  std::string file = readFile(game.dir() / "CARDVALE.HST");
+  EXPECT_EQ(file.find("Bob [Auto PTY.KST] (") != std::string::npos, chips > 1000);
+  EXPECT_EQ(file.substr(0, 5), " 1 \r\n");
+}
+
+}  // namespace
+}  // namespace cardvale

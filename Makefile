@@ -25,6 +25,28 @@ test: build
 clean:
 	rm -rf $(BUILD)
 
+# ---- Reliability: every test under AddressSanitizer and UBSan, and the fuzz targets ----
+SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := fuzz_record_files fuzz_line_entry fuzz_key_decoder fuzz_number_forms
+SANITIZER_OPTIONS := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+.PHONY: test-sanitize fuzz
+
+test-sanitize:
+	cmake -S . -B $(SANITIZE_BUILD) -DCARDVALE_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && $(SANITIZER_OPTIONS) ctest --output-on-failure -j $(JOBS)
+
+# Builds each fuzz target with clang and runs it for FUZZ_SECONDS from its seed corpus.
+fuzz:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCARDVALE_FUZZ=ON \
+		-DCARDVALE_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 # ---- At home on Linux: install, pictures, formatting and lint ----
 PREFIX ?= /usr/local
 DESTDIR ?=

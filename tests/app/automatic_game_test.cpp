@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/run_game.h"
-#include "records/records_fixture.h"
+#include "support/temp_directory.h"
 #include "support/screen_rows.h"
 #include "ui/headless_platform.h"
 #include "ui/number_forms.h"

@@ -11,21 +11,17 @@
 
 #include "engine/card_tables.h"
 #include "engine/game.h"
+#include "support/temp_directory.h"
 #include "ui/console.h"
 #include "ui/headless_platform.h"
 #include "ui/run_error.h"
 
 namespace cardvale {
 
-class StrategyTest : public ::testing::Test {
+class StrategyTest : public InTempDirectory {
  protected:
   void SetUp() override {
-    original_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "cardvale-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    std::filesystem::current_path(directory_);
-    currentStep = 0;
+    InTempDirectory::SetUp();
 
     GameState& state = game.state;
     state.title = "Cardvale";
@@ -40,11 +36,6 @@ class StrategyTest : public ::testing::Test {
     console.setColors(0, 7, 7);
     console.clearScreen();
   }
-  void TearDown() override {
-    std::filesystem::current_path(original_);
-    std::filesystem::remove_all(directory_);
-  }
-
   // Runs the routine until it returns or waits for a key that the script does not hold.
   template <typename Routine>
   static bool runsToEnd(Routine&& routine) {
@@ -56,13 +47,6 @@ class StrategyTest : public ::testing::Test {
     }
   }
 
-  static std::string readFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  static void writeFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
   // The saved strategy that the file tests start from.
   static std::string fixture(const std::string& name) {
     return readFile(std::string(CARDVALE_SOURCE_DIR) + "/tests/strategy/fixtures/" + name);
@@ -74,10 +58,6 @@ class StrategyTest : public ::testing::Test {
   Console console{platform};
   SequenceRandom random{{0.25f, 0.75f}};
   Game game{console, random};
-
- private:
-  std::filesystem::path original_;
-  std::filesystem::path directory_;
 };
 
 // The text as a whole row of 80 characters.

@@ -7,7 +7,7 @@
 #include "engine/between_hands.h"
 #include "engine/card_tables.h"
 #include "engine/dealer_turn.h"
-#include "engine/hand_evaluation.h"
+#include "engine/opening_deal.h"
 #include "engine/player_turn.h"
 #include "engine/shoe.h"
 #include "strategy/auto_player.h"
@@ -85,18 +85,7 @@ void askOpeningQuestions(Game& game) {
 
 void playHand(Game& game) {
   GameState& state = game.state;
-  state.handNumber += 1;
-  state.hands[kDealer] = HandCards{};
-  state.hands[kPlayer] = HandCards{};
-  dealCard(game, kDealer);
-  dealCard(game, kPlayer);
-  dealCard(game, kPlayer);
-  // Two cards go over 21 only as two aces: the first one then counts 1.
-  handTotal(state, kPlayer);
-  if (state.totals[kPlayer] > 21) {
-    lowerAce(state, kPlayer, 1);
-    handTotal(state, kPlayer);
-  }
+  dealHand(game);
   playerTurn(game);
   dealerTurn(game);
   settleHand(game);

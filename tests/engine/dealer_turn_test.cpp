@@ -45,7 +45,7 @@ TEST(DealerTurn, WhenTheDealerStops) {
     table.state.pauseSeconds = 0;
     table.state.shoe.cardsDealt = c.cardsDealtBefore;
     testing::stackShoe(table.state, c.shoe);
-    testing::dealHand(table.game);
+    dealHand(table.game);
     table.platform.typeKeys(c.keys);
     playerTurn(table.game);
     dealerTurn(table.game);
@@ -67,7 +67,7 @@ TEST(DealerTurn, EachNewCardIsPacedByThePause) {
     TableGame table;
     table.state.pauseSeconds = c.pauseSeconds;
     testing::stackShoe(table.state, "2S TC 8D 5H KH");
-    testing::dealHand(table.game);
+    dealHand(table.game);
     table.platform.typeKeys(" ");
     playerTurn(table.game);
     double before = table.platform.timeSlept();

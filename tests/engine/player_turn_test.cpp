@@ -56,7 +56,7 @@ TEST(PlayerTurn, KeysCardsAndDoubleDown) {
     table.state.mode = c.mode;
     table.game.autoPlayer.decideTurnKey = autoKey;
     testing::stackShoe(table.state, c.shoe);
-    testing::dealHand(table.game);
+    dealHand(table.game);
     table.platform.typeKeys(c.keys);
     playerTurn(table.game);
     const GameState& state = table.state;
@@ -88,7 +88,7 @@ TEST(PlayerTurn, DoubleDownIsOfferedWhenTwiceTheStakeIsCovered) {
     table.state.chips = c.chips;
     table.state.stake = c.stake;
     testing::stackShoe(table.state, c.shoe);
-    testing::dealHand(table.game);
+    dealHand(table.game);
     EXPECT_EQ(mayDoubleDown(table.state), c.offered) << c.chips << " on " << c.stake;
     // With no key typed the turn waits at its prompt, where the script ends.
     EXPECT_THROW(playerTurn(table.game), ScriptEnded);
@@ -102,7 +102,7 @@ TEST(PlayerTurn, DoubleDownIsOfferedWhenTwiceTheStakeIsCovered) {
 TEST(PlayerTurn, TheShortPromptCoversTheLongOneAfterACard) {
   TableGame table;
   testing::stackShoe(table.state, "9H 5C 6H 4D");
-  testing::dealHand(table.game);
+  dealHand(table.game);
   table.platform.typeKeys("C");
   EXPECT_THROW(playerTurn(table.game), ScriptEnded);
   EXPECT_EQ(rowText(table.screen(), 9),
@@ -115,7 +115,7 @@ TEST(PlayerTurn, AnEmptyShoeGivesNoCardAndTheTurnGoesOn) {
   TableGame table;
   table.state.shoe.cardsDealt = 205;
   testing::stackShoe(table.state, "9H 5C 6H");
-  testing::dealHand(table.game);
+  dealHand(table.game);
   table.platform.typeKeys("CC ");
   playerTurn(table.game);
   EXPECT_EQ(table.state.shoe.cardsDealt, 208);

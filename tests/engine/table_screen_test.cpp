@@ -74,7 +74,7 @@ TEST(TableScreen, ADoubledHandLostToSeventeen) {
 TEST(TableScreen, TwoAcesWaitAtTheFullPrompt) {
   TableGame table;
   testing::stackShoe(table.state, "QD AS AH");
-  testing::dealHand(table.game);
+  dealHand(table.game);
   EXPECT_THROW(playerTurn(table.game), ScriptEnded);
   expectRows(table.screen(),
              {

@@ -51,23 +51,8 @@ void stackShoe(GameState& state, std::string_view cardsText) {
   for (const ShoeCard& next : cards(cardsText)) state.shoe.cards.at(++position) = next;
 }
 
-void dealHand(Game& game) {
-  GameState& state = game.state;
-  state.handNumber += 1;
-  state.hands[kDealer] = HandCards{};
-  state.hands[kPlayer] = HandCards{};
-  dealCard(game, kDealer);
-  dealCard(game, kPlayer);
-  dealCard(game, kPlayer);
-  handTotal(state, kPlayer);
-  if (state.totals[kPlayer] > 21) {
-    lowerAce(state, kPlayer, 1);
-    handTotal(state, kPlayer);
-  }
-}
-
 void playStackedHand(Game& game) {
-  dealHand(game);
+  cardvale::dealHand(game);
   playerTurn(game);
   dealerTurn(game);
   settleHand(game);

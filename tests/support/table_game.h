@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/game.h"
+#include "engine/opening_deal.h"
 #include "ui/console.h"
 #include "ui/headless_platform.h"
 #include "ui/random.h"
@@ -34,9 +35,6 @@ struct TableGame {
 
 // Places the cards at positions cardsDealt + 1 onwards, so that dealCard deals them in order.
 void stackShoe(GameState& state, std::string_view cardsText);
-// The deal: hand number plus one, both hands emptied, one card to the dealer and two to the
-// player, and two aces corrected to 12.
-void dealHand(Game& game);
 // One hand from the deal to the between-hands step: the deal, the player's turn, the dealer's
 // turn, the settlement, the status line and the between-hands step.
 void playStackedHand(Game& game);

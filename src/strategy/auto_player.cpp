@@ -1,24 +1,15 @@
 #include "strategy/auto_player.h"
 
-#include "ui/run_error.h"
+#include "engine/table_entry.h"
 
 namespace cardvale {
 
 namespace {
 
-// The value of the dealer's first card, 2 to 11, which picks the stand-at total.
-int dealerValueIndex(const GameState& state) {
-  int position = indexOf(state.hands[kDealer].slots[1]);
-  if (position < 0 || position > kShoePositions) raiseRunError(kBadIndex);
-  int rank = indexOf(state.shoe.cards[position].rank);
-  if (rank < 0 || rank >= static_cast<int>(state.tables.cardValue.size())) {
-    raiseRunError(kBadIndex);
-  }
-  int value = indexOf(state.tables.cardValue[rank]);
-  if (value < 0 || value >= static_cast<int>(state.strategy.standAt.size())) {
-    raiseRunError(kBadIndex);
-  }
-  return value;
+// The stand-at total for the value of the dealer's first card, 2 to 11.
+float standAtForDealer(const GameState& state) {
+  const ShoeCard& card = entry(state.shoe.cards, state.hands[kDealer].slots[1]);
+  return entry(state.strategy.standAt, entry(state.tables.cardValue, card.rank));
 }
 
 }  // namespace
@@ -28,7 +19,7 @@ int dealerValueIndex(const GameState& state) {
 std::string decideTurnKey(const Game& game, const std::string& keyRead) {
   const GameState& state = game.state;
   bool eighthSlotEmpty = state.hands[kPlayer].slots[kSlots] == 0;
-  float standAt = state.strategy.standAt[dealerValueIndex(state)];
+  float standAt = standAtForDealer(state);
   if (standAt > state.totals[kPlayer] && eighthSlotEmpty) return "C";
   if (keyRead.empty()) return " ";
   return keyRead;

@@ -81,3 +81,14 @@ format-check:
 lint: build
 	printf '%s\n' $(LINT_FILES) | xargs -P $(JOBS) -n 4 $(CLANG_TIDY) -p $(BUILD) --quiet \
 		--warnings-as-errors='*'
+
+# ---- Benchmark: the game's figures, from an optimised build of its own ----
+BENCH_BUILD ?= build-bench
+
+.PHONY: bench
+
+bench:
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+		-DCARDVALE_BENCH=ON -DCARDVALE_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target cardvale cardvale_bench
+	$(BENCH_BUILD)/bench/cardvale_bench

@@ -12,6 +12,10 @@ namespace cardvale {
 
 namespace {
 
+constexpr char kPromptBlanks[] =
+    "                                                                                 ";
+static_assert(sizeof kPromptBlanks == 82);
+
 // The dealer stands on 17 or more (an ace counting 11 included), at eight cards, when the player
 // is bust or has a blackjack, and when the shoe has no card left.
 bool dealerDraws(const GameState& state) {
@@ -36,7 +40,7 @@ void dealerTurn(Game& game) {
   setBlackjackFlag(state, kPlayer);
   // 81 blanks clear the prompt line of the player's turn.
   console.moveCursor(9, 1);
-  console.printText(std::string(81, ' '));
+  console.printText(std::string_view(kPromptBlanks, 81));
   console.endLine();
   handTotal(state, kDealer);
   while (dealerDraws(state)) {

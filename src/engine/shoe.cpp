@@ -16,10 +16,13 @@ constexpr int kExchanges = 10000;
 // A shoe is rebuilt once fewer than this many cards are left after a hand.
 constexpr float kRebuildReserve = 20;
 
-// A shoe position drawn at random: 1 to 52 x packs.
-float randomPosition(Game& game) {
-  float r = game.random.nextReal();
-  return 1 + std::floor(r * game.state.shoe.packs * kCardsPerPack);
+// The reals of the exchanges are drawn this many at a time.
+constexpr int kRealsPerDraw = 250;
+
+// A shoe position from a random real: 1 to 52 x packs. The product is never negative, so
+// truncation is its floor.
+float randomPosition(float r, float packs) {
+  return 1 + static_cast<float>(static_cast<int>(r * packs * kCardsPerPack));
 }
 
 }  // namespace
@@ -49,10 +52,15 @@ void shuffleShoe(Game& game) {
   }
 
   // A fixed count of exchanges of two independently drawn positions, which may coincide.
-  for (int k = 0; k < kExchanges; ++k) {
-    float i = randomPosition(game);
-    float j = randomPosition(game);
-    std::swap(entry(shoe.cards, i), entry(shoe.cards, j));
+  static_assert(2 * kExchanges % kRealsPerDraw == 0);
+  float reals[kRealsPerDraw];
+  for (int k = 0; k < 2 * kExchanges; k += kRealsPerDraw) {
+    game.random.nextReals(reals, kRealsPerDraw);
+    for (int r = 0; r < kRealsPerDraw; r += 2) {
+      float i = randomPosition(reals[r], shoe.packs);
+      float j = randomPosition(reals[r + 1], shoe.packs);
+      std::swap(entry(shoe.cards, i), entry(shoe.cards, j));
+    }
   }
   shoe.cardsDealt = 0;
 }

@@ -1,5 +1,7 @@
 #include "ui/headless_platform.h"
 
+#include <algorithm>
+
 namespace cardvale {
 
 void HeadlessPlatform::typeKeys(std::string_view characters) {
@@ -22,10 +24,22 @@ void HeadlessPlatform::waitForKey() {
   if (keys_.empty()) throw ScriptEnded{};
 }
 
+// A sleep ends early when the clock is set, as the terminal's does: with a hook on the clock,
+// the sleep watches it in short steps and stops at the first step the hook moved it.
 void HeadlessPlatform::sleepFor(double seconds) {
-  if (seconds > 0) {
-    clock_ += seconds;
-    slept_ += seconds;
+  constexpr double kWatchStep = 0.005;
+  if (!onClockRead_) {
+    if (seconds > 0) clock_ += seconds, slept_ += seconds;
+    return;
+  }
+  while (seconds > 0) {
+    double step = std::min(seconds, kWatchStep);
+    clock_ += step;
+    slept_ += step;
+    seconds -= step;
+    double expected = clock_;
+    onClockRead_(*this);
+    if (clock_ != expected) return;
   }
 }
 

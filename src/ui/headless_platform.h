@@ -23,7 +23,8 @@ class HeadlessPlatform : public Platform {
 
   void setClock(double seconds) { clock_ = seconds; }
   double clock() const { return clock_; }
-  // Called on every clock reading, so a test can make the clock jump; it may change the clock.
+  // Called on every clock reading, and in steps while the game sleeps, so a test can make the
+  // clock jump; it may change the clock.
   void onClockRead(std::function<void(HeadlessPlatform&)> hook) { onClockRead_ = std::move(hook); }
   void setDate(CalendarDate date) { date_ = date; }
   int framesShown() const { return framesShown_; }

@@ -12,8 +12,10 @@ namespace {
 // A backwards jump of the clock larger than this (midnight, or the time set back) restarts the
 // wait.
 constexpr float kClockJumpBack = -100;
-// The longest sleep between two clock readings, so the pause ends close to its reading.
-constexpr float kSleepStep = 0.005f;
+// The clock falls back to 0 at midnight; a sleep ends there so that the fall is seen at once.
+constexpr float kMidnight = 86400;
+// The shortest sleep, for the last moments before midnight.
+constexpr float kShortestSleep = 0.001f;
 
 }  // namespace
 
@@ -26,11 +28,14 @@ void pauseFor(Console& console, float seconds) {
     if (!(elapsed < seconds)) return;
     if (console.secondsSinceMidnight() - start < kClockJumpBack) {
       start = console.secondsSinceMidnight();
+      elapsed = 0;
       console.setColors(4);
       console.printText("Timing Error! Game continues.");
       console.endLine();
     }
-    console.sleepFor(std::min(seconds - elapsed, kSleepStep));
+    // One sleep to the reading that ends the pause; a sleep ends early when the clock is set.
+    float untilMidnight = std::max(kMidnight - (start + elapsed), kShortestSleep);
+    console.sleepFor(std::min(seconds - elapsed, untilMidnight));
   }
 }
 

@@ -36,7 +36,7 @@ class Platform {
   virtual std::optional<Key> takeKey() = 0;
   // Blocks, without using the processor, until a key is waiting.
   virtual void waitForKey() = 0;
-  // Blocks for about the given time (pauses sleep in short steps between clock readings).
+  // Blocks for the given time, or less when the clock of secondsSinceMidnight is set meanwhile.
   virtual void sleepFor(double seconds) = 0;
   // Local time of day in seconds since midnight, with sub-second resolution.
   virtual double secondsSinceMidnight() = 0;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -371,10 +372,13 @@ void TerminalPlatform::waitForKey() {
   }
 }
 
+// One wait to a deadline on the wall clock, which ends early when the clock is set, so a pause
+// sees a jump of the time of day when it happens. Without a timer, a sleep on the steady clock.
 void TerminalPlatform::sleepFor(double seconds) {
   if (seconds <= 0) return;
   timespec until{};
-  clock_gettime(CLOCK_MONOTONIC, &until);
+  int timer = timerfd_create(CLOCK_REALTIME, TFD_CLOEXEC);
+  clock_gettime(timer >= 0 ? CLOCK_REALTIME : CLOCK_MONOTONIC, &until);
   double whole = 0;
   double fraction = std::modf(seconds, &whole);
   until.tv_sec += static_cast<time_t>(whole);
@@ -382,6 +386,20 @@ void TerminalPlatform::sleepFor(double seconds) {
   if (until.tv_nsec >= 1000000000L) {
     until.tv_sec += 1;
     until.tv_nsec -= 1000000000L;
+  }
+  if (timer >= 0) {
+    itimerspec deadline{};
+    deadline.it_value = until;
+    if (timerfd_settime(timer, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &deadline, nullptr) ==
+        0) {
+      std::uint64_t expirations = 0;
+      // ECANCELED: the clock was set.
+      while (read(timer, &expirations, sizeof expirations) < 0 && errno == EINTR) {
+        handleSignals();
+      }
+    }
+    close(timer);
+    return;
   }
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     handleSignals();

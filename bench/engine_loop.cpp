@@ -1,0 +1,142 @@
+// The rules with no screen, and the whole automatic game on the headless console.
+#include <filesystem>
+
+#include "app/run_game.h"
+#include "bench_hooks.h"
+#include "engine/card_tables.h"
+#include "engine/hand_evaluation.h"
+#include "engine/shoe.h"
+#include "runs.h"
+#include "strategy/auto_player.h"
+#include "ui/headless_platform.h"
+
+namespace bench {
+
+using namespace cardvale;
+
+std::vector<std::string> automaticAnswers(int maxHands) {
+  std::vector<std::string> lines = {"\r", "Ann\r", "1000\r", "5\r", "2\r", "n\r",
+                                    std::to_string(maxHands) + "\r", "100000\r"};
+  for (int value = 2; value <= 11; ++value) lines.push_back("17\r");
+  lines.push_back("bench\r");
+  return lines;
+}
+
+std::vector<std::string> normalPlayAnswers() {
+  return {"\r", "Ann\r", "100\r", "5\r", "1\r"};
+}
+
+namespace {
+
+// The settlement's arithmetic, in the order the rules test the outcomes, without the messages.
+void settle(GameState& state) {
+  const float player = state.totals[kPlayer];
+  const float dealer = state.totals[kDealer];
+  const float wager = state.stakeMultiplier * state.stake;
+  float outcome = 0;
+  float change = 0;
+  if (state.blackjack[kPlayer] == 1) outcome = PlayerBlackjack, change = state.stake / 2 * 3;
+  if (player > 21) outcome = LosePlayerBust, change = -wager;
+  if (dealer > 21 && outcome == 0) outcome = WinDealerBust, change = wager;
+  if (state.blackjack[kDealer] == 1 && state.blackjack[kPlayer] == 0 && outcome == 0) {
+    outcome = LoseDealerBlackjack, change = -wager;
+  }
+  if (player == dealer && outcome == 0) outcome = HandsTied, change = 0;
+  if (dealer < player && outcome == 0) outcome = WinDealerNotBust, change = wager;
+  if (player < dealer && outcome == 0) outcome = LoseNotBust, change = -wager;
+  state.outcome = outcome;
+  state.chips += change;
+  state.outcomeCounts[static_cast<int>(outcome)] += 1;
+}
+
+}  // namespace
+
+Rate engineAlone(int hands) {
+  // The console is there only for the shuffling message, on a platform that shows nothing.
+  HeadlessPlatform platform;
+  Console console(platform);
+  SeededRandom random(kSeed);
+  Game game(console, random);
+  GameState& state = game.state;
+  loadCardTables(state);
+  state.mode = 2;
+  state.stake = 5;
+  state.chips = 1e9f;
+  for (int value = 2; value <= 11; ++value) state.strategy.standAt[value] = 17;
+  state.strategy.maxHands = 1e9f;
+  state.strategy.walkAwayLevel = 2e9f;
+  shuffleShoe(game);
+
+  const double wall0 = wallSeconds();
+  const double cpu0 = cpuSeconds();
+  std::string key;
+  for (int n = 0; n < hands; ++n) {
+    state.handNumber += 1;
+    state.hands[kDealer] = HandCards{};
+    state.hands[kPlayer] = HandCards{};
+    dealCard(game, kDealer);
+    dealCard(game, kPlayer);
+    dealCard(game, kPlayer);
+    handTotal(state, kPlayer);
+    if (state.totals[kPlayer] > 21) {
+      lowerAce(state, kPlayer, 1);
+      handTotal(state, kPlayer);
+    }
+    state.playerToAct = 1;
+    state.playerBust = 0;
+    state.stakeMultiplier = 1;
+    while (state.playerToAct == 1) {
+      handTotal(state, kPlayer);
+      key = decideTurnKey(game, std::string());
+      if (key == "C") dealCard(game, kPlayer);
+      if (key == " ") state.playerToAct = 0;
+      handTotal(state, kPlayer);
+      adjustAces(state, kPlayer);
+      if (state.totals[kPlayer] > 21) state.playerToAct = 0, state.playerBust = 1;
+    }
+    setBlackjackFlag(state, kPlayer);
+    handTotal(state, kDealer);
+    while (state.totals[kDealer] < 17 && state.hands[kDealer].slots[8] == 0 &&
+           state.playerBust == 0 && state.blackjack[kPlayer] == 0 && shoeHasCardLeft(state)) {
+      dealCard(game, kDealer);
+      handTotal(state, kDealer);
+      adjustAces(state, kDealer);
+    }
+    setBlackjackFlag(state, kDealer);
+    settle(state);
+    key = decideBetweenHandsKey(game);
+    if (state.chips > state.maxChips) state.maxChips = state.chips;
+    if (shoeNeedsRebuild(state)) shuffleShoe(game);
+  }
+  return Rate{static_cast<double>(hands), wallSeconds() - wall0, cpuSeconds() - cpu0};
+}
+
+HeadlessRun headlessGame(int maxHands) {
+  HeadlessPlatform platform;
+  for (const std::string& line : automaticAnswers(maxHands)) platform.typeKeys(line);
+  Console console(platform);
+  SeededRandom random(kSeed);
+  Game game(console, random);
+  const std::uint64_t allocations0 = counters().allocations.load();
+  const double wall0 = wallSeconds();
+  const double cpu0 = cpuSeconds();
+  try {
+    runGame(game);
+  } catch (const ScriptEnded&) {
+    // The game waits at its summary: the hands are over.
+  }
+  HeadlessRun run;
+  run.rate = Rate{game.state.handNumber, wallSeconds() - wall0, cpuSeconds() - cpu0};
+  run.allocations = counters().allocations.load() - allocations0;
+  return run;
+}
+
+std::string makeWorkDirectory() {
+  char pattern[] = "/tmp/cardvale-bench-XXXXXX";
+  std::string directory = mkdtemp(pattern);
+  std::filesystem::copy_file(std::filesystem::path(CARDVALE_SOURCE_DIR) / "data/CARDVALE.HST",
+                             std::filesystem::path(directory) / "CARDVALE.HST");
+  return directory;
+}
+
+}  // namespace bench

@@ -1,0 +1,91 @@
+#pragma once
+// The runs the benchmark measures; each returns its raw figures.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// The seed of every run, fixed so that every run deals the same cards.
+inline constexpr std::uint64_t kSeed = 20031221;
+// Hands in an automatic game: the most the strategy dialog accepts.
+inline constexpr int kAutomaticHands = 9999;
+
+// The answers to the opening questions, each line ending in Enter (CR).
+std::vector<std::string> automaticAnswers(int maxHands);
+std::vector<std::string> normalPlayAnswers();
+
+struct Rate {
+  double hands = 0;
+  double wallSeconds = 0;
+  double cpuSeconds = 0;
+  double handsPerSecond() const { return hands / wallSeconds; }
+  double cpuMicrosecondsPerHand() const { return cpuSeconds * 1e6 / hands; }
+};
+
+// 1: the rules alone, hand after hand, with the automatic player's decisions.
+Rate engineAlone(int hands);
+
+struct HeadlessRun {
+  Rate rate;
+  std::uint64_t allocations = 0;  // during the whole game
+};
+// 2: a whole automatic game through the console on the headless platform.
+HeadlessRun headlessGame(int maxHands);
+
+struct TerminalRun {
+  Rate rate;
+  double bytes = 0;
+  double writes = 0;
+  double frames = 0;
+};
+// 3: the same game through the real terminal code into a pseudo-terminal read by a thread.
+TerminalRun terminalGame(int maxHands);
+
+struct NormalHand {
+  double frames = 0;       // frames written during the hand
+  double writes = 0;       // writes to the terminal during the hand
+  double bytes = 0;        // bytes of those frames
+  double fullBytes = 0;    // what full repaints of the same frames would have written
+  double wrapped = 0;      // frames that begin and end with the synchronized-update sequences
+};
+// 4: one hand of normal play, keys through the pseudo-terminal.
+NormalHand normalPlayHand();
+
+struct PauseRun {
+  double pauses = 0;
+  double meanSeconds = 0;
+  double worstErrorSeconds = 0;  // the largest distance from the length asked for
+  double sleepsPerPause = 0;
+};
+// Part of 5: 0.75 s pauses through the console and the real terminal's sleep.
+PauseRun pauses(int count);
+
+struct ChildFigures {
+  double firstFrameSeconds = 0;
+  double lineIdleCpuSeconds = 0;
+  double lineIdleWakeUps = 0;
+  double keyIdleCpuSeconds = 0;
+  double keyIdleWakeUps = 0;
+  double idleSeconds = 0;
+  double latencyMedian = 0;
+  double latency99 = 0;
+  double latencySamples = 0;
+  bool ok = false;
+  std::string problem;
+};
+// 5, 6 and the start of 7: the game binary on a pseudo-terminal, waiting, and echoing keys.
+ChildFigures childSession(double idleSeconds, int latencySamples);
+
+struct WholeGame {
+  double peakResidentKilobytes = 0;
+  double wallSeconds = 0;
+  bool ok = false;
+};
+// 7: a whole automatic game of the game binary, to its end.
+WholeGame wholeChildGame(int maxHands);
+
+// A fresh directory holding a copy of the shipped score file; the runs work in it.
+std::string makeWorkDirectory();
+
+}  // namespace bench

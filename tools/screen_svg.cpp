@@ -22,10 +22,17 @@ constexpr const char* kVga[16] = {
 // The cell's glyph as XML text; the markup characters are escaped.
 void appendGlyph(std::string& out, std::uint8_t code) {
   switch (code) {
-    case '&': out += "&amp;"; return;
-    case '<': out += "&lt;"; return;
-    case '>': out += "&gt;"; return;
-    default: out += cp437Utf8(code);
+    case '&':
+      out += "&amp;";
+      return;
+    case '<':
+      out += "&lt;";
+      return;
+    case '>':
+      out += "&gt;";
+      return;
+    default:
+      out += cp437Utf8(code);
   }
 }
 
@@ -64,8 +71,9 @@ std::string screenSvg(const Screen& screen, int border, int rows) {
   }
   // Glyphs: one text element for each run of non-blank cells of the same foreground colour, every
   // glyph placed at its own cell so that the grid holds whatever the font.
-  out += "<g font-family=\"DejaVu Sans Mono, Menlo, Consolas, monospace\" font-size=\"15\" "
-         "xml:space=\"preserve\">\n";
+  out +=
+      "<g font-family=\"DejaVu Sans Mono, Menlo, Consolas, monospace\" font-size=\"15\" "
+      "xml:space=\"preserve\">\n";
   for (int row = 1; row <= rows; ++row) {
     int y = kFrame + (row - 1) * kCellHeight + kBaseline;
     for (int column = 1; column <= kColumns;) {

@@ -1,14 +1,14 @@
 // Makes the pictures of the game for the README: scripted games on the headless console, stopped
 // at the wanted screen, written as SVG images.
 //   cardvale_screenshot SCORE_FILE OUTPUT_DIRECTORY
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
-
-#include <unistd.h>
 
 #include "app/run_game.h"
 #include "screen_svg.h"

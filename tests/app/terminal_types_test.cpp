@@ -61,7 +61,8 @@ std::vector<int> shadeRows(const Screen& screen) {
 // colours, the terminal's defaults are told apart, and glyphs go back to code page 437.
 TEST(TerminalCapture, ColoursAndGlyphsOfEachCell) {
   Screen shown = screenFromCapture(
-      "\x1b[31;47m\xe2\x99\xa5" "A\n\x1b[94mB\x1b[38;5;2;100m\xc2\xa3\x1b[0mC\x1b[39;44m\xe2\x82\xac\n");
+      "\x1b[31;47m\xe2\x99\xa5"
+      "A\n\x1b[94mB\x1b[38;5;2;100m\xc2\xa3\x1b[0mC\x1b[39;44m\xe2\x82\xac\n");
   struct Expected {
     int row, column;
     ScreenCell cell;
@@ -109,8 +110,8 @@ class TerminalTypesTest : public ::testing::TestWithParam<Case> {
     std::string differences;
     bool same = testing::eventually(
         [&] {
-          differences =
-              screenDifferences(expected, screenFromCapture(game.tmux("capture-pane -p -e -N")), rows, masked);
+          differences = screenDifferences(
+              expected, screenFromCapture(game.tmux("capture-pane -p -e -N")), rows, masked);
           return differences.empty();
         },
         5);

@@ -5,6 +5,7 @@
 #include "app/run_game.h"
 #include "records/high_score_screen.h"
 #include "records/score_file.h"
+#include "records/score_file_lock.h"
 #include "ui/number_forms.h"
 #include "ui/title_screens.h"
 
@@ -45,6 +46,8 @@ void showEndOfGame(Game& game) {
   }
 
   ScoreBoard& board = state.scoreBoard;
+  // From the load to the save no other game in this folder may save: both games are counted.
+  ScoreFileLock lock;
   loadScoreBoard(board);
   recordGame(board, state.chips, state.startChips);
   console.setForeground(0);
@@ -62,6 +65,7 @@ void showEndOfGame(Game& game) {
   state.playerName += " (" + date.substr(date.size() - 4) + ")";
   insertScore(board, state.playerName, state.chips - state.startChips);
   saveScoreBoard(board);
+  lock.release();
   console.endLine();
   waitForEnter(console);
 

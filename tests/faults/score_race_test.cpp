@@ -1,0 +1,133 @@
+// Two games ending at the same moment in one folder: the score file counts both, because each
+// holds the folder locked from reading the score file to writing it back.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/end_of_game.h"
+#include "engine/card_tables.h"
+#include "records/records_fixture.h"
+#include "records/score_file.h"
+#include "records/score_file_lock.h"
+#include "ui/headless_platform.h"
+
+namespace cardvale {
+namespace {
+
+class ScoreRaceTest : public InTempDirectory {
+ protected:
+  void SetUp() override {
+    InTempDirectory::SetUp();
+    std::filesystem::copy_file(std::filesystem::path(CARDVALE_SOURCE_DIR) / "data/CARDVALE.HST",
+                               "CARDVALE.HST");
+  }
+};
+
+// A finished game's end, from the summary to the credits; true when it got past the save.
+bool endGame(const std::string& name, float chips) {
+  HeadlessPlatform platform;
+  Console console(platform);
+  SequenceRandom random({0.5f});
+  Game game(console, random);
+  GameState& state = game.state;
+  state.title = "Cardvale";
+  state.version = 1.08f;
+  state.year = 2003;
+  state.shadeChar = "\xb0";
+  loadCardTables(state);
+  state.playerName = name;
+  state.startChips = 100;
+  state.chips = chips;
+  state.maxChips = chips;
+  console.setTextMode();
+  for (int i = 0; i < 4; ++i) platform.typeLine("");
+  try {
+    showEndOfGame(game);
+  } catch (const RunError&) {
+    return false;
+  } catch (const ScriptEnded&) {
+  }
+  return currentStep >= 5060;
+}
+
+TEST_F(ScoreRaceTest, TwoGamesEndingTogetherAHundredTimesAreAllCounted) {
+  constexpr int kRounds = 100;
+  for (int round = 0; round < kRounds; ++round) {
+    int barrier[2];
+    ASSERT_EQ(::pipe(barrier), 0);
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+      children[c] = ::fork();
+      ASSERT_GE(children[c], 0);
+      if (children[c] == 0) {
+        ::close(barrier[1]);
+        char go;
+        (void)::read(barrier[0], &go, 1);  // returns when the parent closes its end
+        ::_exit(endGame(c == 0 ? "Ann" : "Bob", c == 0 ? 101.0f : 102.0f) ? 0 : 1);
+      }
+    }
+    ::close(barrier[0]);
+    ::close(barrier[1]);  // both start now
+    for (pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+    }
+  }
+  ScoreBoard board;
+  loadScoreBoard(board);
+  EXPECT_EQ(board.gamesPlayed, 2 * kRounds);
+  EXPECT_EQ(board.playersNet, 3 * kRounds);  // +1 and +2 a round
+  // Both players reached the table; Bob's 2 above Ann's 1, the latest of equal scores on top.
+  EXPECT_EQ(board.entries[1].name, "Bob (2003)");
+  EXPECT_EQ(board.entries[1].score, 2);
+  EXPECT_EQ(board.entries[20].score, 2);
+  EXPECT_EQ(listing(), (std::set<std::string>{"CARDVALE.HST"}));
+}
+
+TEST_F(ScoreRaceTest, TheLockWaitsForTheOtherGameAndDiesWithIt) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    ScoreFileLock lock;
+    (void)::write(ready[1], "x", 1);
+    ::pause();  // killed while it holds the lock
+    ::_exit(0);
+  }
+  char byte;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  const pid_t waiter = ::fork();
+  ASSERT_GE(waiter, 0);
+  if (waiter == 0) {
+    ScoreFileLock lock;
+    ::_exit(lock.held() ? 0 : 1);
+  }
+  ::usleep(100 * 1000);
+  int status = 0;
+  EXPECT_EQ(::waitpid(waiter, &status, WNOHANG), 0) << "the second lock did not wait";
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, &status, 0);
+  ASSERT_EQ(::waitpid(waiter, &status, 0), waiter);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+}
+
+TEST_F(ScoreRaceTest, TakingTheLockRemovesOnlyDraftsOfTheScoreFile) {
+  const char* const names[] = {"CARDVALE.HST.a1B2c3", "CARDVALE.HST.zzzzzz", "CARDVALE.HST.abc",
+                               "CARDVALE.HST.abcdefg", "BOLD.KST.a1B2c3", "CARDVALE.HST.ab-def"};
+  for (const char* name : names) writeFile(name, "draft\r\n");
+  ScoreFileLock lock;
+  EXPECT_TRUE(lock.held());
+  EXPECT_EQ(listing(), (std::set<std::string>{"CARDVALE.HST", "CARDVALE.HST.abc",
+                                              "CARDVALE.HST.abcdefg", "BOLD.KST.a1B2c3",
+                                              "CARDVALE.HST.ab-def"}));
+}
+
+}  // namespace
+}  // namespace cardvale

@@ -52,9 +52,9 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 CLANG_FORMAT ?= clang-format
 CLANG_TIDY ?= clang-tidy
+RUN_CLANG_TIDY ?= run-clang-tidy
 FORMAT_FILES = $(shell git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*.h' \
 	'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'tools/*.h' 'bench/*.cpp' 'bench/*.h')
-LINT_FILES = $(filter %.cpp,$(FORMAT_FILES))
 
 .PHONY: install uninstall screenshots format format-check lint
 
@@ -77,10 +77,12 @@ format:
 format-check:
 	$(CLANG_FORMAT) --dry-run --Werror $(FORMAT_FILES)
 
-# clang-tidy with the committed .clang-tidy, over the compile commands of the build.
+# clang-tidy with the committed .clang-tidy, over every file of the project that the build's
+# compile_commands.json holds.
 lint: build
-	printf '%s\n' $(LINT_FILES) | xargs -P $(JOBS) -n 4 $(CLANG_TIDY) -p $(BUILD) --quiet \
-		--warnings-as-errors='*'
+	$(RUN_CLANG_TIDY) -p $(BUILD) -j $(JOBS) -quiet -clang-tidy-binary $(CLANG_TIDY) \
+		-extra-arg=-fno-color-diagnostics '$(CURDIR)/(src|tests|tools|bench)/' >$(BUILD)/lint.log 2>&1 \
+		|| { grep -E -A3 'warning:|error:' $(BUILD)/lint.log; exit 1; }
 
 # ---- Benchmark: the game's figures, from an optimised build of its own ----
 BENCH_BUILD ?= build-bench

@@ -16,9 +16,13 @@ Counters gCounters;
 bool gCapture = false;
 }  // namespace
 
-Counters& counters() { return gCounters; }
+Counters& counters() {
+  return gCounters;
+}
 
-void captureStdout(bool on) { gCapture = on; }
+void captureStdout(bool on) {
+  gCapture = on;
+}
 
 std::string& captured() {
   static std::string* text = new std::string;
@@ -67,11 +71,21 @@ void* operator new(std::size_t size) {
   if (void* block = std::malloc(size)) return block;
   throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void operator delete(void* block) noexcept {
+  std::free(block);
+}
+void operator delete[](void* block) noexcept {
+  std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+  std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+  std::free(block);
+}
 
 // Counts every timed wait on a timer, then sets it.
 extern "C" int timerfd_settime(int fd, int flags, const struct itimerspec* value,

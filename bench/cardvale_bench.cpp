@@ -52,7 +52,9 @@ double strippedSize() {
   return static_cast<double>(info.st_size);
 }
 
-void note(const char* what) { std::fprintf(stderr, "cardvale_bench: %s\n", what); }
+void note(const char* what) {
+  std::fprintf(stderr, "cardvale_bench: %s\n", what);
+}
 
 }  // namespace
 
@@ -109,8 +111,8 @@ int main() {
   add("2", format("CPU of the whole %.0f-hand game", game.rate.hands),
       format("%.4f s", game.rate.cpuSeconds), "0.1 s", game.rate.cpuSeconds / 0.1,
       game.rate.cpuSeconds < 0.1);
-  add("2", "Allocations per hand once the game runs", format("%.3f", allocationsPerHand), "0",
-      -1, allocationsPerHand == 0);
+  add("2", "Allocations per hand once the game runs", format("%.3f", allocationsPerHand), "0", -1,
+      allocationsPerHand == 0);
   const double terminalRate = terminal.rate.handsPerSecond();
   add("3", "Automatic game, real terminal, hands/s", format("%.0f", terminalRate),
       format("(2) = %.0f; at least 0.9 x", headlessRate), terminalRate / headlessRate,
@@ -149,8 +151,8 @@ int main() {
       format("%.0f", child.lineIdleWakeUps), "0", -1, child.ok && child.lineIdleWakeUps == 0);
   add("5", format("A 0.75 s pause, mean of %.0f", pause.pauses),
       format("%.4f s", pause.meanSeconds), "0.75 s", pause.meanSeconds / 0.75, true);
-  add("5", "A 0.75 s pause, worst error", format("%.2f ms", pause.worstErrorSeconds * 1e3),
-      "2 ms", pause.worstErrorSeconds / 2e-3, pause.worstErrorSeconds <= 2e-3);
+  add("5", "A 0.75 s pause, worst error", format("%.2f ms", pause.worstErrorSeconds * 1e3), "2 ms",
+      pause.worstErrorSeconds / 2e-3, pause.worstErrorSeconds <= 2e-3);
   add("5", "A 0.75 s pause, timed sleeps", format("%.2f", pause.sleepsPerPause), "1",
       pause.sleepsPerPause, pause.sleepsPerPause <= 1);
   add("6", format("Key to frame, median of %.0f", child.latencySamples),
@@ -160,13 +162,12 @@ int main() {
   add("7", "Start-up, exec to the first frame", format("%.2f ms", child.firstFrameSeconds * 1e3),
       "10 ms", child.firstFrameSeconds / 10e-3, child.ok && child.firstFrameSeconds <= 10e-3);
   add("7", "Peak resident memory, whole automatic game",
-      format("%.0f KB", whole.peakResidentKilobytes), "4096 KB",
-      whole.peakResidentKilobytes / 4096, whole.ok && whole.peakResidentKilobytes <= 4096);
+      format("%.0f KB", whole.peakResidentKilobytes), "4096 KB", whole.peakResidentKilobytes / 4096,
+      whole.ok && whole.peakResidentKilobytes <= 4096);
   add("7", "Stripped game binary", format("%.0f KB", stripped / 1024), "500 KB",
       stripped / 1024 / 500, stripped > 0 && stripped <= 500 * 1024);
 
-  std::printf("Machine: %s, %u cores\n\n", cpuModel().c_str(),
-              std::thread::hardware_concurrency());
+  std::printf("Machine: %s, %u cores\n\n", cpuModel().c_str(), std::thread::hardware_concurrency());
   std::printf("| # | Measure | Reached | Compared with | Ratio | Met |\n");
   std::printf("|---|---|---|---|---|---|\n");
   bool allMet = true;

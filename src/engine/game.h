@@ -29,6 +29,8 @@ struct Game {
 };
 
 // The whole part of a whole-numbered float, as an index.
-inline int indexOf(float value) { return static_cast<int>(value); }
+inline int indexOf(float value) {
+  return static_cast<int>(value);
+}
 
 }  // namespace cardvale

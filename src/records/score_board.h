@@ -13,7 +13,7 @@ struct ScoreEntry {
 
 struct ScoreBoard {
   float gamesPlayed = 0;
-  float playersNet = 0;  // negative when the casino is up
+  float playersNet = 0;                  // negative when the casino is up
   std::array<ScoreEntry, 21> entries{};  // positions 1 to 20; 0 unused
 };
 

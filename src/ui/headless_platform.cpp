@@ -48,6 +48,8 @@ double HeadlessPlatform::secondsSinceMidnight() {
   return clock_;
 }
 
-void HeadlessPlatform::show(const Frame&) { ++framesShown_; }
+void HeadlessPlatform::show(const Frame&) {
+  ++framesShown_;
+}
 
 }  // namespace cardvale

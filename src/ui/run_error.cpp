@@ -4,6 +4,8 @@ namespace cardvale {
 
 std::uint16_t currentStep = 0;
 
-void raiseRunError(int code) { throw RunError{code, currentStep}; }
+void raiseRunError(int code) {
+  throw RunError{code, currentStep};
+}
 
 }  // namespace cardvale

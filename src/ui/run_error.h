@@ -8,9 +8,12 @@ namespace cardvale {
 extern std::uint16_t currentStep;
 
 // Records that a numbered step has been entered.
-inline void markStep(std::uint16_t n) { currentStep = n; }
+inline void markStep(std::uint16_t n) {
+  currentStep = n;
+}
 
-// A failure that ends the game on the error screen: its code and the step current when it was raised.
+// A failure that ends the game on the error screen: its code and the step current when it was
+// raised.
 struct RunError {
   int code;
   std::uint16_t step;

@@ -9,9 +9,9 @@ class Random;
 
 // The constants that the banners show.
 struct BannerText {
-  std::string title;      // "Cardvale"
-  float version;          // 1.08
-  float year;             // 2003
+  std::string title;  // "Cardvale"
+  float version;      // 1.08
+  float year;         // 2003
   std::string creditName;
   std::string shadeChar;  // the light shade
 };

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/run_game.h"
-#include "support/temp_directory.h"
 #include "support/screen_rows.h"
+#include "support/temp_directory.h"
 #include "ui/headless_platform.h"
 #include "ui/number_forms.h"
 

@@ -180,8 +180,10 @@ TEST_F(RecordFaultsTest, RefusedStrategyNamesRaiseTheirCodeAtTheirStep) {
     int step;
   };
   const Case cases[] = {
-      {"a*b", false, kBadFileName, 3100},   {"a?b", true, kBadFileName, 3200},
-      {"nodir/x", false, kPathNotFound, 3100}, {"nodir/x", true, kPathNotFound, 3200},
+      {"a*b", false, kBadFileName, 3100},
+      {"a?b", true, kBadFileName, 3200},
+      {"nodir/x", false, kPathNotFound, 3100},
+      {"nodir/x", true, kPathNotFound, 3200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -266,10 +268,13 @@ TEST_F(RecordFaultsTest, OversizedAndStrangeStrategyFilesLoadByTheReadingRules) 
   };
   const Case cases[] = {
       {"100,000 lines", good + manyLines, 150},
-      {"a header of one megabyte", std::string(1 << 20, 'h') + "\r\n" + good.substr(good.find('\n') + 1),
-       150},
-      {"NUL inside a number", good.substr(0, good.find('\n') + 1) + " 0 \r\n 1\0" "50 \r\n" +
-                                  good.substr(good.find("\n", good.find("150")) + 1),
+      {"a header of one megabyte",
+       std::string(1 << 20, 'h') + "\r\n" + good.substr(good.find('\n') + 1), 150},
+      {"NUL inside a number",
+       good.substr(0, good.find('\n') + 1) +
+           " 0 \r\n 1\0"
+           "50 \r\n" +
+           good.substr(good.find("\n", good.find("150")) + 1),
        1},
       {"byte 26 before the last item", good.substr(0, good.rfind(" 161 ")) + "\x1a", -1},
   };

@@ -119,14 +119,15 @@ TEST_F(ScoreRaceTest, TheLockWaitsForTheOtherGameAndDiesWithIt) {
 }
 
 TEST_F(ScoreRaceTest, TakingTheLockRemovesOnlyDraftsOfTheScoreFile) {
-  const char* const names[] = {"CARDVALE.HST.a1B2c3", "CARDVALE.HST.zzzzzz", "CARDVALE.HST.abc",
-                               "CARDVALE.HST.abcdefg", "BOLD.KST.a1B2c3", "CARDVALE.HST.ab-def"};
+  const char* const names[] = {"CARDVALE.HST.a1B2c3", "CARDVALE.HST.zzzzzz",
+                               "CARDVALE.HST.abc",    "CARDVALE.HST.abcdefg",
+                               "BOLD.KST.a1B2c3",     "CARDVALE.HST.ab-def"};
   for (const char* name : names) writeFile(name, "draft\r\n");
   ScoreFileLock lock;
   EXPECT_TRUE(lock.held());
-  EXPECT_EQ(listing(), (std::set<std::string>{"CARDVALE.HST", "CARDVALE.HST.abc",
-                                              "CARDVALE.HST.abcdefg", "BOLD.KST.a1B2c3",
-                                              "CARDVALE.HST.ab-def"}));
+  EXPECT_EQ(listing(),
+            (std::set<std::string>{"CARDVALE.HST", "CARDVALE.HST.abc", "CARDVALE.HST.abcdefg",
+                                   "BOLD.KST.a1B2c3", "CARDVALE.HST.ab-def"}));
 }
 
 }  // namespace

@@ -49,7 +49,9 @@ TEST_F(SoakTest, AThousandAutomaticGamesAreAllCountedToTheLastPenny) {
   float playersNet = start.playersNet;
 
   std::mt19937 random(20031221);
-  auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  auto between = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
   float hands = 0;
   for (int n = 1; n <= 1000; ++n) {
     SCOPED_TRACE("game " + std::to_string(n));

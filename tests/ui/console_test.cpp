@@ -152,10 +152,17 @@ TEST_F(ConsoleTest, LineEntryEchoesEditsAndParses) {
     std::string text;
   };
   const Case cases[] = {
-      {"12abc", 12, "12abc"}, {"abc", 0, "abc"},   {"", 0, ""},
-      {"1,000", 1, "1"},      {"-5", -5, "-5"},    {"2.5e1", 25, "2.5e1"},
-      {"  7", 7, "7"},        {"  Bob", 0, "Bob"}, {"Smith, John", 0, "Smith"},
-      {"\"Smith, John\"", 0, "Smith, John"},       {"Bob  ", 0, "Bob  "},
+      {"12abc", 12, "12abc"},
+      {"abc", 0, "abc"},
+      {"", 0, ""},
+      {"1,000", 1, "1"},
+      {"-5", -5, "-5"},
+      {"2.5e1", 25, "2.5e1"},
+      {"  7", 7, "7"},
+      {"  Bob", 0, "Bob"},
+      {"Smith, John", 0, "Smith"},
+      {"\"Smith, John\"", 0, "Smith, John"},
+      {"Bob  ", 0, "Bob  "},
   };
   for (const Case& c : cases) {
     platform.typeLine(c.typed);

@@ -17,7 +17,8 @@ using namespace cardvale;
 std::vector<std::string> automaticAnswers(int maxHands) {
   std::vector<std::string> lines = {"\r", "Ann\r", "1000\r", "5\r", "2\r", "n\r",
                                     std::to_string(maxHands) + "\r", "100000\r"};
-  for (int value = 2; value <= 11; ++value) lines.push_back("17\r");
+  // Stand at 13 against a dealer's 2 to 6, at 17 against the rest.
+  for (int value = 2; value <= 11; ++value) lines.push_back(value <= 6 ? "13\r" : "17\r");
   lines.push_back("bench\r");
   return lines;
 }
@@ -62,7 +63,7 @@ Rate engineAlone(int hands) {
   state.mode = 2;
   state.stake = 5;
   state.chips = 1e9f;
-  for (int value = 2; value <= 11; ++value) state.strategy.standAt[value] = 17;
+  for (int value = 2; value <= 11; ++value) state.strategy.standAt[value] = value <= 6 ? 13 : 17;
   state.strategy.maxHands = 1e9f;
   state.strategy.walkAwayLevel = 2e9f;
   shuffleShoe(game);

@@ -107,6 +107,7 @@ class ScriptedTerminal : public Platform {
     if (beforeLastKey_ && script_.size() == 1) beforeLastKey_();
     sendAll(master_, script_.front());
     script_.pop_front();
+    if (script_.empty()) answeredWall_ = wallSeconds(), answeredCpu_ = cpuSeconds();
     real_.waitForKey();
   }
   void sleepFor(double seconds) override { real_.sleepFor(seconds); }
@@ -122,6 +123,9 @@ class ScriptedTerminal : public Platform {
   std::function<void(const Frame&)> beforeShow_;
   std::function<void(const Frame&)> afterShow_;
   std::function<void()> beforeLastKey_;
+  // When the last entry of the script was typed.
+  double answeredWall_ = 0;
+  double answeredCpu_ = 0;
 
  private:
   TerminalPlatform& real_;
@@ -151,10 +155,11 @@ TerminalRun terminalGame(int maxHands) {
     Game game(console, random);
     const Counters& c = counters();
     const std::uint64_t writes0 = c.stdoutWrites, bytes0 = c.stdoutBytes;
-    const double wall0 = wallSeconds();
-    const double cpu0 = cpuSeconds();
+    // Timed from the last answer typed, so that the round trips of the typed answers through
+    // the pseudo-terminal do not count.
     float hands = playScript(game);
-    run.rate = Rate{hands, wallSeconds() - wall0, cpuSeconds() - cpu0};
+    run.rate =
+        Rate{hands, wallSeconds() - platform.answeredWall_, cpuSeconds() - platform.answeredCpu_};
     run.writes = static_cast<double>(c.stdoutWrites - writes0);
     run.bytes = static_cast<double>(c.stdoutBytes - bytes0);
     // Every frame is one write; the set-up sequences before the first are a handful more.

@@ -6,8 +6,9 @@
 
 namespace bench {
 
-// The seed of every run, fixed so that every run deals the same cards.
-inline constexpr std::uint64_t kSeed = 20031221;
+// The seed of every run, fixed so that every run deals the same cards; with it the automatic
+// strategy's chips last the whole 9,999 hands.
+inline constexpr std::uint64_t kSeed = 6;
 // Hands in an automatic game: the most the strategy dialog accepts.
 inline constexpr int kAutomaticHands = 9999;
 

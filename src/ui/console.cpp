@@ -49,7 +49,12 @@ void Console::setColors(std::optional<int> foreground, std::optional<int> backgr
 void Console::clearScreen() {
   ScreenCell blank{' ', static_cast<std::uint8_t>(foreground_),
                    static_cast<std::uint8_t>(background_)};
-  screen_.cells.fill(blank);
+  // One row cell by cell, then copies of it: much faster than filling three-byte cells.
+  auto& cells = screen_.cells;
+  std::fill(cells.begin(), cells.begin() + kColumns, blank);
+  for (int row = 1; row < kRows; ++row) {
+    std::copy(cells.begin(), cells.begin() + kColumns, cells.begin() + row * kColumns);
+  }
   row_ = 1;
   column_ = 1;
   wrapPending_ = false;
@@ -71,6 +76,18 @@ void Console::printText(std::string_view text) {
   if (text.size() <= static_cast<std::size_t>(kColumns) &&
       column_ + static_cast<int>(text.size()) - 1 > kColumns) {
     endLine();
+  }
+  // An item that ends before column 80, with no scroll pending, is written straight into its row.
+  if (!wrapPending_ && column_ + static_cast<int>(text.size()) - 1 < kColumns) {
+    ScreenCell* cell = &screen_.at(row_, column_);
+    const auto foreground = static_cast<std::uint8_t>(foreground_);
+    const auto background = static_cast<std::uint8_t>(background_);
+    for (char character : text) {
+      *cell++ = ScreenCell{static_cast<std::uint8_t>(character), foreground, background};
+    }
+    column_ += static_cast<int>(text.size());
+    noteOutput();
+    return;
   }
   for (std::size_t i = 0; i < text.size(); ++i) {
     putCharacter(text[i]);

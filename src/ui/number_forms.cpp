@@ -44,6 +44,18 @@ int writeNumber(char* out, float value, int digitCount) {
     return length;
   }
 
+  // A whole number of at most 7 digits is its own print form in both forms: no rounding, no
+  // exponent. It is written directly, which is most of the numbers the game prints.
+  if (std::fabs(value) < 1e7f && value == std::trunc(value)) {
+    char reversed[8];
+    int count = 0;
+    for (long whole = std::labs(static_cast<long>(value)); whole > 0; whole /= 10) {
+      reversed[count++] = static_cast<char>('0' + whole % 10);
+    }
+    while (count > 0) out[length++] = reversed[--count];
+    return length;
+  }
+
   ExactDigits exact = exactDigits(value);
   char digits[kExactDigits + 1];
   std::memcpy(digits, exact.digits, digitCount);

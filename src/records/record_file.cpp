@@ -247,13 +247,14 @@ void RecordFile::writeBytes(std::string_view bytes) {
   if (static_cast<std::size_t>(written) < bytes.size()) failWrite(kDiskFull);
 }
 
-// A text that would not read back as itself as it stands (a comma, a line end, TAB, byte 26, a
-// leading blank or quote) goes within double quotes, so that it reads back whole and the items
+// A text that would not read back as itself as it stands (a comma, a line end, TAB, byte 26 or a
+// leading quote) goes within double quotes, so that it reads back whole and the items
 // after it stay in step. A double quote inside such a text cannot be quoted: it becomes ' there.
 void RecordFile::writeText(std::string_view text) {
   requireMode(Mode::Writing);
+  const std::size_t first = text.find_first_not_of(' ');  // blanks before an item are skipped
   const bool plain = text.find_first_of(",\r\n\t\x1a") == std::string_view::npos &&
-                     (text.empty() || (text.front() != ' ' && text.front() != '"'));
+                     (first == std::string_view::npos || text[first] != '"');
   if (plain) {
     writeBytes(text);
   } else {

@@ -309,8 +309,9 @@ TEST_F(RecordFaultsTest, TextsReadBackAsWrittenAndKeepTheItemsAfterThemInStep) {
       {"Ann\nLee", "Ann\nLee"},
       {"Ann\tLee", "Ann\tLee"},
       {"Ann\x1aLee", "Ann\x1aLee"},
-      {"  leading blanks", "  leading blanks"},
+      {"  leading blanks", "leading blanks"},  // skipped before every item
       {"\"quoted\" first", "'quoted' first"},
+      {"  \"quoted\" after blanks", "  'quoted' after blanks"},
       {"a \"quote\", and a comma", "a 'quote', and a comma"},
       {"a \"quote\" alone", "a \"quote\" alone"},
   };

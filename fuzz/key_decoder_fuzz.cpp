@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (afterPause) {
       const unsigned char first = static_cast<unsigned char>(chunk[0]);
       if (first >= 0x20 && first < 0x7F) {
-        require(!keys.empty() && keys[0] == Key{first, 0}, "a printable byte after a pause is lost");
+        require(!keys.empty() && keys[0] == Key{first, 0},
+                "a printable byte after a pause is lost");
       }
     }
     append(timedKeys, keys);

@@ -186,8 +186,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool finite = std::isfinite(value);
   for (int n : {7, 15}) {
     std::string got = orFailure([&] { return cardvale::formatNumber(value, n); });
-    check(got, finite ? referenceNumber(value, n) : "RunError 6", n == 7 ? "formatNumber 7" :
-          "formatNumber 15", value);
+    check(got, finite ? referenceNumber(value, n) : "RunError 6",
+          n == 7 ? "formatNumber 7" : "formatNumber 15", value);
   }
   for (const char* pictureTemplate : kTemplates) {
     std::string got = orFailure([&] { return cardvale::formatUsing(pictureTemplate, value); });

@@ -31,7 +31,8 @@ void require(bool condition, const char* what) {
 struct WorkingDirectory {
   std::filesystem::path path;
   WorkingDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "cardvale-fuzz-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "cardvale-fuzz-XXXXXX").string();
     require(::mkdtemp(pattern.data()) != nullptr, "no temporary directory");
     path = pattern;
     std::filesystem::current_path(path);

@@ -18,8 +18,8 @@
 namespace cardvale {
 namespace {
 
-using testing::GameInTmux;
 using testing::eventually;
+using testing::GameInTmux;
 using testing::readFile;
 
 enum class Stage { Title, MidHand, Pause };
@@ -63,8 +63,8 @@ TEST_F(TerminalFaultsTest, SignalsAndAClosedTerminalAtEachStageEndTheGameCleanly
     const char* what;
     int signalNumber;  // 0: the terminal is closed
   };
-  const Case cases[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP},
-                        {"terminal closed", 0}};
+  const Case cases[] = {
+      {"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"terminal closed", 0}};
   const Stage stages[] = {Stage::Title, Stage::MidHand, Stage::Pause};
   for (const Stage stage : stages) {
     for (const Case& c : cases) {

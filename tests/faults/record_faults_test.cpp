@@ -271,10 +271,11 @@ TEST_F(RecordFaultsTest, OversizedAndStrangeStrategyFilesLoadByTheReadingRules) 
       {"a header of one megabyte",
        std::string(1 << 20, 'h') + "\r\n" + good.substr(good.find('\n') + 1), 150},
       {"NUL inside a number",
-       good.substr(0, good.find('\n') + 1) +
-           " 0 \r\n 1\0"
-           "50 \r\n" +
-           good.substr(good.find("\n", good.find("150")) + 1),
+       good.substr(0, good.find('\n') + 1) + " 0 \r\n" +
+           std::string(" 1\0"
+                       "50 \r\n",
+                       8) +
+           good.substr(good.find('\n', good.find("150")) + 1),
        1},
       {"byte 26 before the last item", good.substr(0, good.rfind(" 161 ")) + "\x1a", -1},
   };

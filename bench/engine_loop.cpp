@@ -15,8 +15,8 @@ namespace bench {
 using namespace cardvale;
 
 std::vector<std::string> automaticAnswers(int maxHands) {
-  std::vector<std::string> lines = {"\r", "Ann\r", "1000\r", "5\r", "2\r", "n\r",
-                                    std::to_string(maxHands) + "\r", "100000\r"};
+  std::vector<std::string> lines = {
+      "\r", "Ann\r", "1000\r", "5\r", "2\r", "n\r", std::to_string(maxHands) + "\r", "100000\r"};
   // Stand at 13 against a dealer's 2 to 6, at 17 against the rest.
   for (int value = 2; value <= 11; ++value) lines.push_back(value <= 6 ? "13\r" : "17\r");
   lines.push_back("bench\r");

@@ -8,7 +8,7 @@ namespace bench {
 
 // The seed of every run, fixed so that every run deals the same cards; with it the automatic
 // strategy's chips last the whole 9,999 hands.
-inline constexpr std::uint64_t kSeed = 6;
+inline constexpr std::uint64_t kSeed = 9;
 // Hands in an automatic game: the most the strategy dialog accepts.
 inline constexpr int kAutomaticHands = 9999;
 
@@ -44,14 +44,15 @@ struct TerminalRun {
 TerminalRun terminalGame(int maxHands);
 
 struct NormalHand {
-  double frames = 0;       // frames written during the hand
-  double writes = 0;       // writes to the terminal during the hand
-  double bytes = 0;        // bytes of those frames
-  double fullBytes = 0;    // what full repaints of the same frames would have written
-  double wrapped = 0;      // frames that begin and end with the synchronized-update sequences
+  double frames = 0;     // frames written during the hand
+  double writes = 0;     // writes to the terminal during the hand
+  double bytes = 0;      // bytes of those frames
+  double fullBytes = 0;  // what full repaints of the same frames would have written
+  double wrapped = 0;    // frames that begin and end with the synchronized-update sequences
 };
-// 4: one hand of normal play, keys through the pseudo-terminal.
-NormalHand normalPlayHand();
+// 4: the first hands of normal play, keys through the pseudo-terminal: the first after the
+// shuffling screen, then hands that follow a hand, each sticking on its first two cards.
+std::vector<NormalHand> normalPlayHands(int hands);
 
 struct PauseRun {
   double pauses = 0;

@@ -17,7 +17,7 @@ constexpr int kExchanges = 10000;
 constexpr float kRebuildReserve = 20;
 
 // The reals of the exchanges are drawn this many at a time.
-constexpr int kRealsPerDraw = 250;
+constexpr int kRealsPerDraw = 400;
 
 // A shoe position from a random real: 1 to 52 x packs. The product is never negative, so
 // truncation is its floor.
@@ -51,15 +51,33 @@ void shuffleShoe(Game& game) {
     }
   }
 
-  // A fixed count of exchanges of two independently drawn positions, which may coincide.
-  static_assert(2 * kExchanges % kRealsPerDraw == 0);
+  // A fixed count of exchanges of two independently drawn positions, which may coincide. The
+  // positions of a run of reals are checked together, as the checked entry checks one, so that
+  // the exchanges need no check of their own; a run with a position outside the table goes
+  // through the checked entries, which raise the run error.
+  static_assert(kRealsPerDraw % 2 == 0 && 2 * kExchanges % kRealsPerDraw == 0);
+  ShoeCard* cards = shoe.cards.data();
+  const float packs = shoe.packs;
+  const auto positionsInTable = static_cast<float>(shoe.cards.size());
   float reals[kRealsPerDraw];
+  int positions[kRealsPerDraw];
   for (int k = 0; k < 2 * kExchanges; k += kRealsPerDraw) {
     game.random.nextReals(reals, kRealsPerDraw);
+    bool inTable = true;
+    for (int r = 0; r < kRealsPerDraw; ++r) {
+      const float position = randomPosition(reals[r], packs);
+      inTable = inTable && position >= 0 && position < positionsInTable;
+      positions[r] = indexOf(position);
+    }
+    if (inTable) {
+      for (int r = 0; r < kRealsPerDraw; r += 2) {
+        std::swap(cards[positions[r]], cards[positions[r + 1]]);
+      }
+      continue;
+    }
     for (int r = 0; r < kRealsPerDraw; r += 2) {
-      float i = randomPosition(reals[r], shoe.packs);
-      float j = randomPosition(reals[r + 1], shoe.packs);
-      std::swap(entry(shoe.cards, i), entry(shoe.cards, j));
+      std::swap(entry(shoe.cards, randomPosition(reals[r], shoe.packs)),
+                entry(shoe.cards, randomPosition(reals[r + 1], shoe.packs)));
     }
   }
   shoe.cardsDealt = 0;

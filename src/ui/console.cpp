@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kScrollBottom = 24;  // rows 1 to 24 scroll; row 25 never moves
 constexpr std::size_t kMaxLineLength = 255;
-constexpr unsigned kOpsPerFrameCheck = 64;
 
 constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kEnter = 13;
@@ -115,9 +114,9 @@ void Console::endLine() {
 // Writes one character at the cursor and moves on; a pending scroll is performed first.
 void Console::putCharacter(char character) {
   performPendingScroll();
-  screen_.at(row_, column_) = ScreenCell{static_cast<std::uint8_t>(character),
-                                         static_cast<std::uint8_t>(foreground_),
-                                         static_cast<std::uint8_t>(background_)};
+  screen_.at(row_, column_) =
+      ScreenCell{static_cast<std::uint8_t>(character), static_cast<std::uint8_t>(foreground_),
+                 static_cast<std::uint8_t>(background_)};
   if (++column_ <= kColumns) return;
   column_ = 1;
   if (row_ < kScrollBottom) {
@@ -150,8 +149,8 @@ void Console::scrollUp() {
   std::copy(cells.begin() + kColumns, cells.begin() + kScrollBottom * kColumns, cells.begin());
   ScreenCell blank{' ', static_cast<std::uint8_t>(foreground_),
                    static_cast<std::uint8_t>(background_)};
-  std::fill(cells.begin() + (kScrollBottom - 1) * kColumns, cells.begin() + kScrollBottom * kColumns,
-            blank);
+  std::fill(cells.begin() + (kScrollBottom - 1) * kColumns,
+            cells.begin() + kScrollBottom * kColumns, blank);
 }
 
 // Moves the cursor back one cell, to the end of the row above from column 1, and blanks it.
@@ -227,17 +226,16 @@ std::string Console::pollKey() {
   }
   lastPollEmpty_ = !key;
   if (!key) {
-    if (++opsSinceFrameCheck_ >= kOpsPerFrameCheck) {
-      opsSinceFrameCheck_ = 0;
-      if (platform_.frameDue()) present();
-    }
+    if (++opsSinceFrameCheck_ >= kOpsPerFrameCheck) checkFrame();
     return {};
   }
   if (key->character != 0) return std::string(1, static_cast<char>(key->character));
   return std::string{'\0', static_cast<char>(key->scanCode)};
 }
 
-float Console::secondsSinceMidnight() { return static_cast<float>(platform_.secondsSinceMidnight()); }
+float Console::secondsSinceMidnight() {
+  return static_cast<float>(platform_.secondsSinceMidnight());
+}
 
 std::string Console::dateText() {
   CalendarDate date = platform_.today();
@@ -256,14 +254,9 @@ void Console::present() {
   platform_.show(Frame{screen_, row_, column_, cursorVisible_, border_});
 }
 
-// Every drawing operation passes here: it ends a run of empty polls, and while the game runs
-// without waiting the display is brought up to date at the platform's frame rate.
-void Console::noteOutput() {
-  lastPollEmpty_ = false;
-  if (++opsSinceFrameCheck_ >= kOpsPerFrameCheck) {
-    opsSinceFrameCheck_ = 0;
-    if (platform_.frameDue()) present();
-  }
+void Console::checkFrame() {
+  opsSinceFrameCheck_ = 0;
+  if (platform_.frameDue()) present();
 }
 
 }  // namespace cardvale

@@ -60,7 +60,15 @@ class Console {
   void lineFeed();
   void scrollUp();
   void eraseBack();
-  void noteOutput();
+  // Every drawing operation passes here: it ends a run of empty polls, and while the game runs
+  // without waiting the display is brought up to date at the platform's frame rate.
+  void noteOutput() {
+    lastPollEmpty_ = false;
+    if (++opsSinceFrameCheck_ >= kOpsPerFrameCheck) checkFrame();
+  }
+  void checkFrame();
+
+  static constexpr unsigned kOpsPerFrameCheck = 64;
 
   Platform& platform_;
   Screen screen_{};

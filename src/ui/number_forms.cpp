@@ -45,14 +45,23 @@ int writeNumber(char* out, float value, int digitCount) {
   }
 
   // A whole number of at most 7 digits is its own print form in both forms: no rounding, no
-  // exponent. It is written directly, which is most of the numbers the game prints.
-  if (std::fabs(value) < 1e7f && value == std::trunc(value)) {
+  // exponent; so is one and a half below 10^6, with its point and 5 (the chips after a
+  // blackjack on an odd stake). They are written directly, which is most of the numbers the
+  // game prints.
+  const float magnitude = std::fabs(value);
+  const float whole = std::trunc(magnitude);
+  const bool half = magnitude - whole == 0.5f && magnitude < 1e6f;
+  if ((magnitude < 1e7f && magnitude == whole) || half) {
     char reversed[8];
     int count = 0;
-    for (long whole = std::labs(static_cast<long>(value)); whole > 0; whole /= 10) {
-      reversed[count++] = static_cast<char>('0' + whole % 10);
+    for (long rest = static_cast<long>(whole); rest > 0; rest /= 10) {
+      reversed[count++] = static_cast<char>('0' + rest % 10);
     }
     while (count > 0) out[length++] = reversed[--count];
+    if (half) {
+      out[length++] = '.';
+      out[length++] = '5';
+    }
     return length;
   }
 

@@ -30,6 +30,10 @@ termios gSavedModes{};
 // CAN ends any escape sequence cut off by the signal; then colours, cursor, wrap, main screen.
 constexpr char kResetSequence[] = "\x18\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
 
+// With no key waiting, the keyboard is looked at (a system call) at most this often by takeKey:
+// a loop polling for keys sees a key typed within a millisecond.
+constexpr double kKeyCheckInterval = 0.001;
+
 constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
 constexpr int kFlagSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
 
@@ -316,6 +320,7 @@ bool TerminalPlatform::readInput(int timeoutMilliseconds) {
   if (gone_) throw TerminalGone{};
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
   int ready = poll(fds, 2, timeoutMilliseconds);
+  lastKeyCheck_ = monotonicNow();
   if (ready <= 0) {
     if (ready < 0 && errno != EINTR && errno != EAGAIN) {
       gone_ = true;
@@ -346,7 +351,12 @@ bool TerminalPlatform::readInput(int timeoutMilliseconds) {
 
 std::optional<Key> TerminalPlatform::takeKey() {
   handleSignals();
-  while (readInput(0)) {
+  if (keys_.empty() || gone_) {
+    const double now = monotonicNow();
+    if (gone_ || decoder_.waiting() || now - lastKeyCheck_ >= kKeyCheckInterval) {
+      while (readInput(0)) {
+      }
+    }
   }
   if (keys_.empty() && decoder_.waiting()) queue(decoder_.idle(monotonicNow() - lastByteTime_));
   if (keys_.empty()) return std::nullopt;

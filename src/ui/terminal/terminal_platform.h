@@ -63,6 +63,8 @@ class TerminalPlatform : public Platform {
   KeyDecoder decoder_;
   std::deque<Key> keys_;
   double lastByteTime_ = 0;
+  // When the keyboard was last looked at, on the monotonic clock.
+  double lastKeyCheck_ = -1;
   bool gone_ = false;
 
   FrameEncoder encoder_;

@@ -94,6 +94,21 @@ TEST_F(FrameEncoderTest, SmallChangesSendOnlyTheChangedCells) {
   }
 }
 
+TEST_F(FrameEncoderTest, ShortGapsInTheWritingColoursAreWrittenAgainInsteadOfSkipped) {
+  // Row 5 in white on green: a blank and two box glyphs (three bytes each) between changes.
+  for (int column = 1; column <= kColumns; ++column) put(5, column, ' ', 15, 2);
+  put(5, 14, 205, 15, 2);
+  put(5, 15, 205, 15, 2);
+  send();
+  put(5, 10, 'X', 15, 2);
+  put(5, 12, 'Y', 15, 2);  // one blank between: one byte against three for the move
+  put(5, 13, 'Z', 15, 2);  // two glyphs between: six bytes against four for the move
+  put(5, 16, 'W', 15, 2);
+  put(5, 20, 'V', 4, 2);  // three blanks between, against four bytes for the move
+  put(5, 24, 'U', 4, 2);  // three blanks, but in another foreground: moved over
+  EXPECT_EQ(send(), kBegin + "\x1b[5;10H\x1b[97;42mX YZ\x1b[2CW   \x1b[31mV\x1b[3CU" + kEnd);
+}
+
 TEST_F(FrameEncoderTest, VisibleCursorStandsAtTheConsoleCursor) {
   send();
   put(23, 24, 'A', 7, 0);

@@ -40,6 +40,23 @@ void FrameEncoder::moveTo(std::string& out, int row, int column) {
   atColumn_ = column;
 }
 
+// Before a move forward along the row: when the unchanged cells skipped are in the colours the
+// terminal writes with and take fewer bytes than the move, they are written again instead.
+void FrameEncoder::rewriteGap(std::string& out, const Screen& screen, int row, int column) {
+  if (row != atRow_ || atColumn_ == 0 || column <= atColumn_) return;
+  const int gap = column - atColumn_;
+  const std::size_t moveBytes = gap == 1 ? 3 : gap < 10 ? 4 : 5;
+  std::size_t bytes = 0;
+  for (int c = atColumn_; c < column; ++c) {
+    const ScreenCell& cell = screen.at(row, c);
+    if (cell.foreground != foreground_ || cell.background != background_) return;
+    bytes += cp437Utf8(cell.character).size();
+    if (bytes >= moveBytes) return;
+  }
+  for (int c = atColumn_; c < column; ++c) out += cp437Utf8(screen.at(row, c).character);
+  atColumn_ = column;
+}
+
 // Sends only the colours that differ from those the terminal writes with now.
 void FrameEncoder::setColors(std::string& out, const ScreenCell& cell) {
   bool newForeground = cell.foreground != foreground_;
@@ -86,6 +103,7 @@ std::string FrameEncoder::encode(const Frame& frame, int visibleRows) {
     for (int column = 1; column <= kColumns; ++column) {
       const ScreenCell& cell = frame.screen.at(row, column);
       if (!full && cell == shown_.at(row, column)) continue;
+      rewriteGap(out, frame.screen, row, column);
       moveTo(out, row, column);
       setColors(out, cell);
       out += cp437Utf8(cell.character);

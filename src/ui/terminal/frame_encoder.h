@@ -19,6 +19,7 @@ class FrameEncoder {
 
  private:
   void moveTo(std::string& out, int row, int column);
+  void rewriteGap(std::string& out, const Screen& screen, int row, int column);
   void setColors(std::string& out, const ScreenCell& cell);
 
   bool known_ = false;

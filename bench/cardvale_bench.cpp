@@ -83,8 +83,20 @@ int main() {
   note("3: the automatic game on the real terminal");
   TerminalRun terminal = terminalGame(kAutomaticHands);
 
-  note("4: a hand of normal play (a few seconds of the dealer's pauses)");
-  NormalHand hand = normalPlayHand();
+  note("4: three hands of normal play (a few seconds of the dealer's pauses)");
+  const std::vector<NormalHand> hands = normalPlayHands(3);
+  const NormalHand& first = hands[0];
+  // The hands after the first, in all: a hand's table replaces the last hand's, as in a game
+  // under way.
+  NormalHand later;
+  for (std::size_t n = 1; n < hands.size(); ++n) {
+    later.frames += hands[n].frames;
+    later.writes += hands[n].writes;
+    later.bytes += hands[n].bytes;
+    later.fullBytes += hands[n].fullBytes;
+    later.wrapped += hands[n].wrapped;
+  }
+  const auto laterHands = static_cast<double>(hands.size() - 1);
 
   note("5: pauses");
   PauseRun pause = pauses(8);
@@ -125,20 +137,29 @@ int main() {
   add("3", "Automatic game, real terminal, hands per frame",
       format("%.1f", terminal.rate.hands / terminal.frames), "1 (a frame per hand or more)",
       terminal.rate.hands / terminal.frames, terminal.rate.hands >= terminal.frames);
-  const double bytesPerFrame = hand.frames > 0 ? hand.bytes / hand.frames : 0;
-  add("4", "Normal play, bytes per frame", format("%.0f", bytesPerFrame),
-      format("full repaint %.0f", hand.fullBytes / hand.frames),
-      bytesPerFrame / (hand.fullBytes / hand.frames), true);
-  add("4", "Normal play, bytes per hand", format("%.0f", hand.bytes), "1536 (1.5 KB)",
-      hand.bytes / 1536, hand.bytes <= 1536);
-  add("4", "Normal play, bytes per hand against full repaints", format("%.0f", hand.bytes),
-      format("full repaints %.0f; at most 1/20", hand.fullBytes), hand.bytes / hand.fullBytes,
-      hand.bytes * 20 <= hand.fullBytes);
-  add("4", "Normal play, writes per frame", format("%.2f", hand.writes / hand.frames), "1",
-      hand.writes / hand.frames, hand.writes == hand.frames);
-  add("4", "Frames in synchronized-update sequences", format("%.0f", hand.wrapped),
-      format("frames %.0f", hand.frames), hand.wrapped / hand.frames,
-      hand.wrapped == hand.frames && hand.frames > 0);
+  // Figures of `count` hands together, per frame and per hand.
+  auto addNormalPlay = [&](const std::string& which, const NormalHand& hand, double count) {
+    const double bytesPerFrame = hand.bytes / hand.frames;
+    const double fullPerFrame = hand.fullBytes / hand.frames;
+    const double bytes = hand.bytes / count;
+    const double fullBytes = hand.fullBytes / count;
+    add("4", "Normal play, " + which + ", bytes per frame", format("%.0f", bytesPerFrame),
+        format("full repaint %.0f", fullPerFrame), bytesPerFrame / fullPerFrame, true);
+    add("4", "Normal play, " + which + ", bytes per hand", format("%.0f", bytes), "1536 (1.5 KB)",
+        bytes / 1536, bytes <= 1536);
+    add("4", "Normal play, " + which + ", bytes per hand against full repaints",
+        format("%.0f", bytes), format("full repaints %.0f; at most 1/20", fullBytes),
+        bytes / fullBytes, bytes * 20 <= fullBytes);
+  };
+  addNormalPlay("first hand, after the shuffling screen", first, 1);
+  addNormalPlay("hands 2 and 3, mean", later, laterHands);
+  const double frames = first.frames + later.frames;
+  const double writes = first.writes + later.writes;
+  const double wrapped = first.wrapped + later.wrapped;
+  add("4", "Normal play, writes per frame", format("%.2f", writes / frames), "1", writes / frames,
+      writes == frames);
+  add("4", "Frames in synchronized-update sequences", format("%.0f", wrapped),
+      format("frames %.0f", frames), wrapped / frames, wrapped == frames && frames > 0);
   add("5", format("CPU while waiting %.0f s for a key", child.idleSeconds),
       format("%.0f us", child.keyIdleCpuSeconds * 1e6), "0 (1 ms)", -1,
       child.ok && child.keyIdleCpuSeconds < 1e-3);

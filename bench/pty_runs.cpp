@@ -168,12 +168,16 @@ TerminalRun terminalGame(int maxHands) {
   return run;
 }
 
-NormalHand normalPlayHand() {
+std::vector<NormalHand> normalPlayHands(int hands) {
   InProcessTerminal terminal;
-  NormalHand hand;
+  std::vector<NormalHand> figures(static_cast<std::size_t>(hands));
   std::vector<std::string> script = normalPlayAnswers();
+  for (int n = 1; n < hands; ++n) {
+    script.push_back(" ");  // stick
+    script.push_back(" ");  // and play on after the hand
+  }
   script.push_back(" ");  // stick
-  script.push_back("Q");  // and walk away after the hand
+  script.push_back("Q");  // and walk away after the last hand
   {
     TerminalPlatform real;
     ScriptedTerminal platform(real, terminal.master(), script);
@@ -181,32 +185,37 @@ NormalHand normalPlayHand() {
     SeededRandom random(kSeed);
     Game game(console, random);
     FrameEncoder fullRepaint;
-    bool inHand = false;
+    // The hand whose frames are being counted, 0 for none: a hand runs from its first frame
+    // to its between-hands prompt.
+    int hand = 0;
+    bool over = false;
     std::uint64_t writesBefore = 0;
     platform.beforeShow_ = [&](const Frame&) {
-      if (!inHand && game.state.handNumber == 1) inHand = true;
+      const auto number = static_cast<int>(game.state.handNumber);
+      hand = !over && number >= 1 && number <= hands ? number : 0;
       writesBefore = counters().stdoutWrites;
       captured().clear();
-      captureStdout(inHand);
+      captureStdout(hand != 0);
     };
     platform.afterShow_ = [&](const Frame& frame) {
       captureStdout(false);
-      if (!inHand) return;
+      if (hand == 0) return;
       const std::string& out = captured();
       if (out.empty()) return;
-      hand.frames += 1;
-      hand.writes += static_cast<double>(counters().stdoutWrites - writesBefore);
-      hand.bytes += static_cast<double>(out.size());
+      NormalHand& figure = figures[static_cast<std::size_t>(hand - 1)];
+      figure.frames += 1;
+      figure.writes += static_cast<double>(counters().stdoutWrites - writesBefore);
+      figure.bytes += static_cast<double>(out.size());
       std::string_view text(out);
-      if (text.starts_with(kBeginFrame) && text.ends_with(kEndFrame)) hand.wrapped += 1;
+      if (text.starts_with(kBeginFrame) && text.ends_with(kEndFrame)) figure.wrapped += 1;
       fullRepaint.forget();
-      hand.fullBytes += static_cast<double>(fullRepaint.encode(frame, kRows).size());
+      figure.fullBytes += static_cast<double>(fullRepaint.encode(frame, kRows).size());
     };
-    // The hand ends at the between-hands prompt, before the key that walks away.
-    platform.beforeLastKey_ = [&] { inHand = false; };
+    // The last hand ends at the between-hands prompt, before the key that walks away.
+    platform.beforeLastKey_ = [&] { over = true; };
     playScript(game);
   }
-  return hand;
+  return figures;
 }
 
 PauseRun pauses(int count) {
@@ -306,7 +315,9 @@ class Child {
     char buffer[65536];
     for (double left = seconds; left > 0; left = deadline - wallSeconds()) {
       pollfd in{master_, POLLIN, 0};
-      if (poll(&in, 1, static_cast<int>(left * 1000) + 1) > 0 && read(master_, buffer, sizeof buffer) <= 0) return;
+      if (poll(&in, 1, static_cast<int>(left * 1000) + 1) > 0 &&
+          read(master_, buffer, sizeof buffer) <= 0)
+        return;
     }
     tail_.clear();
   }

@@ -5,6 +5,7 @@
 #include "bench_hooks.h"
 #include "engine/card_tables.h"
 #include "engine/hand_evaluation.h"
+#include "engine/opening_deal.h"
 #include "engine/shoe.h"
 #include "runs.h"
 #include "strategy/auto_player.h"
@@ -72,17 +73,7 @@ Rate engineAlone(int hands) {
   const double cpu0 = cpuSeconds();
   std::string key;
   for (int n = 0; n < hands; ++n) {
-    state.handNumber += 1;
-    state.hands[kDealer] = HandCards{};
-    state.hands[kPlayer] = HandCards{};
-    dealCard(game, kDealer);
-    dealCard(game, kPlayer);
-    dealCard(game, kPlayer);
-    handTotal(state, kPlayer);
-    if (state.totals[kPlayer] > 21) {
-      lowerAce(state, kPlayer, 1);
-      handTotal(state, kPlayer);
-    }
+    dealHand(game);
     state.playerToAct = 1;
     state.playerBust = 0;
     state.stakeMultiplier = 1;

@@ -5,7 +5,6 @@
 #include "engine/draw_table.h"
 #include "engine/hand_evaluation.h"
 #include "engine/shoe.h"
-#include "ui/number_forms.h"
 #include "ui/pause_timer.h"
 
 namespace cardvale {
@@ -81,15 +80,10 @@ void settleHand(Game& game) {
 }
 
 void showStatusLine(Game& game) {
-  GameState& state = game.state;
   Console& console = game.console;
   console.setColors(15, 2);
   console.moveCursor(15, 2);
-  console.printText(state.playerName);
-  console.printText(" - Chips \x9c");
-  printNumber(console, state.chips);
-  console.printText(" - Stake \x9c");
-  printNumber(console, state.stake);
+  printStatusItems(game);
   // Three blanks cover what a longer earlier line left behind.
   console.printText("   ");
   console.endLine();

@@ -18,11 +18,7 @@ void drawTable(Game& game) {
   console.endLine();
 
   console.moveCursor(15, 2);
-  console.printText(state.playerName);
-  console.printText(" - Chips \x9c");
-  printNumber(console, state.chips);
-  console.printText(" - Stake \x9c");
-  printNumber(console, state.stake);
+  printStatusItems(game);
   console.endLine();
 
   // The table is cleared once a hand and cards are only added, so drawing over the old pictures
@@ -38,6 +34,15 @@ void drawTable(Game& game) {
       }
     }
   }
+}
+
+void printStatusItems(Game& game) {
+  Console& console = game.console;
+  console.printText(game.state.playerName);
+  console.printText(" - Chips \x9c");
+  printNumber(console, game.state.chips);
+  console.printText(" - Stake \x9c");
+  printNumber(console, game.state.stake);
 }
 
 }  // namespace cardvale

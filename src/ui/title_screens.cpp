@@ -128,13 +128,16 @@ void showCredits(Console& console, const BannerText& banner) {
   console.endLine();
   console.printText("----------");
   console.endLine();
+  // The last line is longer than a row and wraps onto the next one.
+  static constexpr char kLastLine[] =
+      "or inability to use this software, even if I have been advised of the possibility of "
+      "such loss.";
   static const char* const kDisclaimer[] = {
       "This software is provided 'as is'. I make no warranty,express or implied,",
       "of the merchantability of this software or its fitness for any particular",
       "purpose. In no circumstances shall I be liable for any damage,loss of profits,",
       "or any indirect or consequential loss arising out of the use of this software",
-      "or inability to use this software, even if I have been advised of the possibility of "
-      "such loss.",
+      kLastLine,
   };
   for (const char* line : kDisclaimer) {
     console.printText(line);

@@ -114,6 +114,64 @@ TEST_F(ConsoleTest, AScrollOwedAtRow24Column80WaitsForTheNextOutput) {
   EXPECT_EQ(rowText(console.screen(), 24), std::string(80, '#'));
 }
 
+TEST_F(ConsoleTest, AnItemThatEndsOnItsRowFillsItsCellsAndMovesTheCursor) {
+  // Every start cell, short and row-filling lengths, with and without a scroll owed; the
+  // expected screen is built from the rule alone, cell by cell.
+  fillRowsWithLetters();
+  const Screen letters = console.screen();
+  console.moveCursor(24, 1);
+  console.printText(std::string(80, 'X'));
+  const Screen owed = console.screen();
+  Screen scrolled = owed;
+  for (int row = 1; row < 24; ++row) {
+    for (int column = 1; column <= 80; ++column)
+      scrolled.at(row, column) = owed.at(row + 1, column);
+  }
+  for (int column = 1; column <= 80; ++column) scrolled.at(24, column) = ScreenCell{' ', 14, 3};
+  const std::string text = "0123456789" + std::string(70, '\xdb');
+  for (bool pending : {false, true}) {
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        if (pending && (row != 24 || column != 1)) continue;
+        const int room = 81 - column;
+        for (int length : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 13, room - 2, room - 1, room}) {
+          if (length < 0 || length > room) continue;
+          console.setColors(0, 7);
+          console.clearScreen();
+          fillRowsWithLetters();
+          if (pending) {
+            console.moveCursor(24, 1);
+            console.printText(std::string(80, 'X'));
+          } else {
+            console.moveCursor(row, column);
+          }
+          console.setColors(14, 3);
+          console.printText(std::string_view(text).substr(0, length));
+
+          Screen expected = !pending ? letters : length == 0 ? owed : scrolled;
+          for (int i = 0; i < length; ++i) {
+            expected.at(row, column + i) = ScreenCell{static_cast<std::uint8_t>(text[i]), 14, 3};
+          }
+          int endRow = row;
+          int endColumn = column + length;
+          bool endPending = pending && length == 0;
+          if (endColumn > 80) {
+            endColumn = 1;
+            endPending = row >= 24;
+            endRow = row >= 24 ? 24 : row + 1;
+          }
+          const std::string where = std::to_string(row) + "," + std::to_string(column) + " +" +
+                                    std::to_string(length) + (pending ? " owed" : "");
+          ASSERT_TRUE(console.screen() == expected) << where;
+          ASSERT_EQ(console.cursorRow(), endRow) << where;
+          ASSERT_EQ(console.cursorColumn(), endColumn) << where;
+          ASSERT_EQ(console.wrapPending(), endPending) << where;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(ConsoleTest, ClearScreenTakesTheCurrentColoursOnAllRows) {
   console.setColors(std::nullopt, 2);
   console.clearScreen();

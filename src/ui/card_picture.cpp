@@ -1,6 +1,6 @@
 #include "ui/card_picture.h"
 
-#include <string>
+#include <string_view>
 
 #include "ui/console.h"
 #include "ui/number_forms.h"
@@ -37,7 +37,8 @@ void drawCard(Console& console, int row, int column, const CardFace& card) {
   console.printText(card.name);
   console.endLine();
   // Suits 1-4 show as the characters 3-6.
-  const std::string symbol(1, static_cast<char>(2 + static_cast<int>(card.suit)));
+  const char symbolCharacter = static_cast<char>(2 + static_cast<int>(card.suit));
+  const std::string_view symbol(&symbolCharacter, 1);
   for (int symbolRow : {row + 2, row + 4}) {
     console.moveCursor(symbolRow, column + 3);
     console.printText(symbol);

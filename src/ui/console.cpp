@@ -1,7 +1,9 @@
 #include "ui/console.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
+#include <cstring>
 
 #include "ui/line_parsing.h"
 #include "ui/run_error.h"
@@ -10,15 +12,43 @@ namespace cardvale {
 
 namespace {
 
-constexpr int kScrollBottom = 24;  // rows 1 to 24 scroll; row 25 never moves
 constexpr std::size_t kMaxLineLength = 255;
 
 constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kEscape = 27;
 
-void checkRange(int value, int low, int high) {
-  if (value < low || value > high) raiseRunError(kBadArgument);
+// Writes the characters into consecutive cells in the given colours; the cell after the last
+// must exist. Where the byte order allows it, each cell goes in as one four-byte store whose
+// last byte the next cell overwrites, and the byte after the last cell is put back.
+void fillCells(ScreenCell* cells, std::string_view text, std::uint8_t foreground,
+               std::uint8_t background) {
+  static_assert(sizeof(ScreenCell) == 3, "a cell is its character and two colour bytes");
+  auto* out = reinterpret_cast<std::uint8_t*>(cells);
+  const auto* in = reinterpret_cast<const std::uint8_t*>(text.data());
+  const std::size_t count = text.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    const std::uint32_t colors = std::uint32_t{foreground} << 8 | std::uint32_t{background} << 16;
+    const std::uint8_t after = out[3 * count];
+    std::size_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+      const std::uint32_t first = colors | in[i];
+      const std::uint32_t second = colors | in[i + 1];
+      std::memcpy(out + 3 * i, &first, sizeof first);
+      std::memcpy(out + 3 * i + 3, &second, sizeof second);
+    }
+    if (i < count) {
+      const std::uint32_t last = colors | in[i];
+      std::memcpy(out + 3 * i, &last, sizeof last);
+    }
+    out[3 * count] = after;
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      out[3 * i] = in[i];
+      out[3 * i + 1] = foreground;
+      out[3 * i + 2] = background;
+    }
+  }
 }
 
 }  // namespace
@@ -32,17 +62,6 @@ void Console::setTextMode() {
   background_ = 0;
   border_ = 0;
   clearScreen();
-}
-
-void Console::setColors(std::optional<int> foreground, std::optional<int> background,
-                        std::optional<int> border) {
-  if (foreground) checkRange(*foreground, 0, 31);
-  if (background) checkRange(*background, 0, 15);
-  if (border) checkRange(*border, 0, 15);
-  // Foregrounds 16-31 are the blinking forms and backgrounds 8-15 show as 0-7.
-  if (foreground) foreground_ = *foreground & 15;
-  if (background) background_ = *background & 7;
-  if (border) border_ = *border;
 }
 
 void Console::clearScreen() {
@@ -60,32 +79,25 @@ void Console::clearScreen() {
   noteOutput();
 }
 
-void Console::moveCursor(int row, int column) {
-  checkRange(row, 1, kRows);
-  checkRange(column, 1, kColumns);
-  row_ = row;
-  column_ = column;
-  wrapPending_ = false;
-  noteOutput();
+void Console::printText(std::string_view text) {
+  // An item that ends before column 80, with no scroll owed, is written straight into its row:
+  // the fit rule cannot move it and none of its characters wraps.
+  if (!wrapPending_ && text.size() <= static_cast<std::size_t>(kColumns - column_)) {
+    fillRow(text);
+    return;
+  }
+  printTextByCharacter(text);
 }
 
-void Console::printText(std::string_view text) {
+void Console::printTextByCharacter(std::string_view text) {
   // Fit rule: an item that would not end on this row starts on the next one, unless it is
   // longer than a row anyway.
   if (text.size() <= static_cast<std::size_t>(kColumns) &&
       column_ + static_cast<int>(text.size()) - 1 > kColumns) {
     endLine();
   }
-  // An item that ends before column 80, with no scroll pending, is written straight into its row.
-  if (!wrapPending_ && column_ + static_cast<int>(text.size()) - 1 < kColumns) {
-    ScreenCell* cell = &screen_.at(row_, column_);
-    const auto foreground = static_cast<std::uint8_t>(foreground_);
-    const auto background = static_cast<std::uint8_t>(background_);
-    for (char character : text) {
-      *cell++ = ScreenCell{static_cast<std::uint8_t>(character), foreground, background};
-    }
-    column_ += static_cast<int>(text.size());
-    noteOutput();
+  if (!wrapPending_ && text.size() <= static_cast<std::size_t>(kColumns - column_)) {
+    fillRow(text);
     return;
   }
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -96,8 +108,16 @@ void Console::printText(std::string_view text) {
   noteOutput();
 }
 
+// Writes an item that ends before column 80 into the cursor's row and moves the cursor after it.
+void Console::fillRow(std::string_view text) {
+  fillCells(&screen_.at(row_, column_), text, static_cast<std::uint8_t>(foreground_),
+            static_cast<std::uint8_t>(background_));
+  column_ += static_cast<int>(text.size());
+  noteOutput();
+}
+
 void Console::printBlanks(int n) {
-  checkRange(n, 0, kColumns - 1);
+  checkRange(n, kColumns - 1);
   for (int i = 0; i < n; ++i) {
     putCharacter(' ');
     if (wrapPending_ && i + 1 < n) performPendingScroll();
@@ -105,7 +125,7 @@ void Console::printBlanks(int n) {
   noteOutput();
 }
 
-void Console::endLine() {
+void Console::endLineScrolling() {
   performPendingScroll();
   lineFeed();
   noteOutput();

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "ui/platform.h"
+#include "ui/run_error.h"
 #include "ui/screen.h"
 
 namespace cardvale {
@@ -18,20 +19,45 @@ class Console {
   // Selects the colour text screen; the first call clears it to grey on black.
   void setTextMode();
   // Sets the colours given; one left out keeps its value. Out of range: RunError 5.
+  // Inline, so that the constant colours of most calls cost no checks.
   void setColors(std::optional<int> foreground, std::optional<int> background = std::nullopt,
-                 std::optional<int> border = std::nullopt);
+                 std::optional<int> border = std::nullopt) {
+    if (foreground) checkRange(*foreground, 31);
+    if (background) checkRange(*background, 15);
+    if (border) checkRange(*border, 15);
+    // Foregrounds 16-31 are the blinking forms and backgrounds 8-15 show as 0-7.
+    if (foreground) foreground_ = *foreground & 15;
+    if (background) background_ = *background & 7;
+    if (border) border_ = *border;
+  }
   void setForeground(int foreground) { setColors(foreground); }
   void setBackground(int background) { setColors(std::nullopt, background); }
   // All 25 rows become blanks in the current colours; the cursor goes home.
   void clearScreen();
   // Row 1-25, column 1-80; outside them RunError 5.
-  void moveCursor(int row, int column);
+  void moveCursor(int row, int column) {
+    checkRange(row - 1, kRows - 1);
+    checkRange(column - 1, kColumns - 1);
+    row_ = row;
+    column_ = column;
+    wrapPending_ = false;
+    noteOutput();
+  }
   // Prints one item by the fit rule.
   void printText(std::string_view text);
   // Writes n blanks (0-79) from the cursor, without the fit rule.
   void printBlanks(int n);
   // Cursor to column 1 of the next row, scrolling at the bottom.
-  void endLine();
+  void endLine() {
+    // Above row 24 with no scroll owed, which is nearly every line end, only the cursor moves.
+    if (wrapPending_ || row_ >= kScrollBottom) {
+      endLineScrolling();
+      return;
+    }
+    column_ = 1;
+    ++row_;
+    noteOutput();
+  }
   // Line entry: the prompt, then a line typed; the first text item or number of the line.
   std::string inputText(std::string_view prompt, bool questionMark);
   float inputNumber(std::string_view prompt, bool questionMark);
@@ -54,6 +80,15 @@ class Console {
   int border() const { return border_; }
 
  private:
+  static constexpr int kScrollBottom = 24;  // rows 1 to 24 scroll; row 25 never moves
+
+  // RunError 5 unless 0 <= value <= high: one unsigned comparison.
+  static void checkRange(int value, int high) {
+    if (static_cast<unsigned>(value) > static_cast<unsigned>(high)) raiseRunError(kBadArgument);
+  }
+  void endLineScrolling();
+  void printTextByCharacter(std::string_view text);
+  void fillRow(std::string_view text);
   std::string readLine(std::string_view prompt, bool questionMark);
   void putCharacter(char character);
   void performPendingScroll();

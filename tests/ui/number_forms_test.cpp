@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "ui/console.h"
 #include "ui/headless_platform.h"
@@ -109,6 +110,22 @@ TEST_F(PrintedNumber, PrintsEachFormAsOneItemWithItsBlank) {
     console.clearScreen();
     printLongNumber(console, c.value);
     EXPECT_EQ(topRow(console), padded(c.longForm)) << c.value;
+  }
+}
+
+TEST_F(PrintedNumber, PrintedItemsOfSmallNumbersAreTheirFormsAndABlank) {
+  // Whole numbers below 100 are printed from ready items; they must match the forms built.
+  std::vector<float> values = {-0.0f, -1.0f, 0.5f, 99.5f, 100.0f, 101.0f};
+  for (int n = 0; n < 100; ++n) values.push_back(static_cast<float>(n));
+  for (float value : values) {
+    console.clearScreen();
+    printNumber(console, value);
+    const std::string shortItem = formatNumber(value, 7) + " ";
+    EXPECT_EQ(topRow(console), padded(shortItem)) << value;
+    EXPECT_EQ(console.cursorColumn(), 1 + static_cast<int>(shortItem.size())) << value;
+    console.clearScreen();
+    printLongNumber(console, value);
+    EXPECT_EQ(topRow(console), padded(formatNumber(value, 15) + " ")) << value;
   }
 }
 

@@ -20,9 +20,10 @@ constexpr std::uint8_t kEscape = 27;
 
 // Writes the characters into consecutive cells in the given colours; the cell after the last
 // must exist. Where the byte order allows it, each cell goes in as one four-byte store whose
-// last byte the next cell overwrites, and the byte after the last cell is put back.
-void fillCells(ScreenCell* cells, std::string_view text, std::uint8_t foreground,
-               std::uint8_t background) {
+// last byte the next cell overwrites, and the byte after the last cell is put back. Inline in
+// both callers: its set-up is much of the cost of a short item.
+[[gnu::always_inline]] inline void fillCells(ScreenCell* cells, std::string_view text,
+                                             std::uint8_t foreground, std::uint8_t background) {
   static_assert(sizeof(ScreenCell) == 3, "a cell is its character and two colour bytes");
   auto* out = reinterpret_cast<std::uint8_t*>(cells);
   const auto* in = reinterpret_cast<const std::uint8_t*>(text.data());
@@ -86,24 +87,43 @@ void Console::printText(std::string_view text) {
     fillRow(text);
     return;
   }
-  printTextByCharacter(text);
+  printTextAcrossRows(text);
 }
 
-void Console::printTextByCharacter(std::string_view text) {
+void Console::printTextAcrossRows(std::string_view text) {
   // Fit rule: an item that would not end on this row starts on the next one, unless it is
   // longer than a row anyway.
   if (text.size() <= static_cast<std::size_t>(kColumns) &&
       column_ + static_cast<int>(text.size()) - 1 > kColumns) {
     endLine();
   }
-  if (!wrapPending_ && text.size() <= static_cast<std::size_t>(kColumns - column_)) {
-    fillRow(text);
-    return;
-  }
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    putCharacter(text[i]);
+  // Row by row: the part of the item that reaches column 80 wraps the cursor as its last
+  // character would.
+  while (!text.empty()) {
     // A scroll owed by the item's last character waits for the next output.
-    if (wrapPending_ && i + 1 < text.size()) performPendingScroll();
+    performPendingScroll();
+    const std::size_t room = static_cast<std::size_t>(kColumns - column_ + 1);
+    if (text.size() < room) {
+      fillRow(text);
+      return;
+    }
+    // The rest of the row; on row 25 its last cell is the last of the screen, with none after.
+    ScreenCell* cell = &screen_.at(row_, column_);
+    const auto foreground = static_cast<std::uint8_t>(foreground_);
+    const auto background = static_cast<std::uint8_t>(background_);
+    const std::size_t filled = row_ < kRows ? room : room - 1;
+    fillCells(cell, text.substr(0, filled), foreground, background);
+    if (filled < room) {
+      cell[filled] = ScreenCell{static_cast<std::uint8_t>(text[filled]), foreground, background};
+    }
+    text.remove_prefix(room);
+    column_ = 1;
+    if (row_ < kScrollBottom) {
+      ++row_;
+    } else {
+      row_ = kScrollBottom;
+      wrapPending_ = true;
+    }
   }
   noteOutput();
 }

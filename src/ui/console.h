@@ -87,7 +87,7 @@ class Console {
     if (static_cast<unsigned>(value) > static_cast<unsigned>(high)) raiseRunError(kBadArgument);
   }
   void endLineScrolling();
-  void printTextByCharacter(std::string_view text);
+  void printTextAcrossRows(std::string_view text);
   void fillRow(std::string_view text);
   std::string readLine(std::string_view prompt, bool questionMark);
   void putCharacter(char character);

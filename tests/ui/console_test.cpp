@@ -172,6 +172,82 @@ TEST_F(ConsoleTest, AnItemThatEndsOnItsRowFillsItsCellsAndMovesTheCursor) {
   }
 }
 
+// The console's print rule one character at a time: what whole items and whole rows at once
+// must agree with.
+struct CharacterModel {
+  Screen screen;
+  int row;
+  int column;
+  bool pending;
+
+  void scroll() {
+    for (int r = 1; r < 24; ++r) {
+      for (int c = 1; c <= 80; ++c) screen.at(r, c) = screen.at(r + 1, c);
+    }
+    for (int c = 1; c <= 80; ++c) screen.at(24, c) = ScreenCell{' ', 14, 3};
+  }
+  void put(char character) {
+    if (pending) scroll();
+    pending = false;
+    screen.at(row, column) = ScreenCell{static_cast<std::uint8_t>(character), 14, 3};
+    if (++column <= 80) return;
+    column = 1;
+    pending = row >= 24;
+    row = row >= 24 ? 24 : row + 1;
+  }
+  void print(const std::string& text) {
+    if (text.size() <= 80 && column + static_cast<int>(text.size()) - 1 > 80) {
+      if (pending) scroll();
+      pending = false;
+      column = 1;
+      if (row >= 24) scroll();
+      row = row >= 24 ? 24 : row + 1;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      put(text[i]);
+      if (pending && i + 1 < text.size()) {
+        scroll();
+        pending = false;
+      }
+    }
+  }
+};
+
+TEST_F(ConsoleTest, ItemsAcrossRowsAgreeWithPrintingCharacterByCharacter) {
+  std::string text;
+  for (int i = 0; i < 250; ++i) text += static_cast<char>('a' + i % 26);
+  for (bool pending : {false, true}) {
+    for (int row : {1, 2, 23, 24, 25}) {
+      for (int column = 1; column <= 80; ++column) {
+        if (pending && (row != 24 || column != 1)) continue;
+        for (int length : {0, 1, 2, 79, 80, 81, 82, 85, 159, 160, 161, 200, 250}) {
+          console.setColors(0, 7);
+          console.clearScreen();
+          fillRowsWithLetters();
+          if (pending) {
+            console.moveCursor(24, 1);
+            console.printText(std::string(80, 'X'));
+          } else {
+            console.moveCursor(row, column);
+          }
+          console.setColors(14, 3);
+          CharacterModel model{console.screen(), console.cursorRow(), console.cursorColumn(),
+                               console.wrapPending()};
+          const std::string item = text.substr(0, length);
+          console.printText(item);
+          model.print(item);
+          const std::string where = std::to_string(row) + "," + std::to_string(column) + " +" +
+                                    std::to_string(length) + (pending ? " owed" : "");
+          ASSERT_TRUE(console.screen() == model.screen) << where;
+          ASSERT_EQ(console.cursorRow(), model.row) << where;
+          ASSERT_EQ(console.cursorColumn(), model.column) << where;
+          ASSERT_EQ(console.wrapPending(), model.pending) << where;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(ConsoleTest, ClearScreenTakesTheCurrentColoursOnAllRows) {
   console.setColors(std::nullopt, 2);
   console.clearScreen();

@@ -130,6 +130,15 @@ void Console::printTextAcrossRows(std::string_view text) {
 
 // Writes an item that ends before column 80 into the cursor's row and moves the cursor after it.
 void Console::fillRow(std::string_view text) {
+  // One character (a suit, a blank) is one cell.
+  if (text.size() == 1) {
+    screen_.at(row_, column_) =
+        ScreenCell{static_cast<std::uint8_t>(text[0]), static_cast<std::uint8_t>(foreground_),
+                   static_cast<std::uint8_t>(background_)};
+    ++column_;
+    noteOutput();
+    return;
+  }
   fillCells(&screen_.at(row_, column_), text, static_cast<std::uint8_t>(foreground_),
             static_cast<std::uint8_t>(background_));
   column_ += static_cast<int>(text.size());

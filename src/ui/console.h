@@ -101,7 +101,7 @@ class Console {
     lastPollEmpty_ = false;
     if (++opsSinceFrameCheck_ >= kOpsPerFrameCheck) checkFrame();
   }
-  void checkFrame();
+  [[gnu::noinline]] void checkFrame();
 
   static constexpr unsigned kOpsPerFrameCheck = 64;
 

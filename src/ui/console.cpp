@@ -102,7 +102,8 @@ void Console::printTextAcrossRows(std::string_view text) {
   while (!text.empty()) {
     // A scroll owed by the item's last character waits for the next output.
     performPendingScroll();
-    const std::size_t room = static_cast<std::size_t>(kColumns - column_ + 1);
+    const int columnsLeft = kColumns - column_ + 1;
+    const auto room = static_cast<std::size_t>(columnsLeft);
     if (text.size() < room) {
       fillRow(text);
       return;

@@ -25,6 +25,20 @@ class ConsoleTest : public ::testing::Test {
     console.setColors(0, 7);
     console.clearScreen();
   }
+  // A lettered screen with the cursor at row, column, or with a scroll owed at row 24, and the
+  // colours of the item to come.
+  void startAt(int row, int column, bool pending) {
+    console.setColors(0, 7);
+    console.clearScreen();
+    fillRowsWithLetters();
+    if (pending) {
+      console.moveCursor(24, 1);
+      console.printText(std::string(80, 'X'));
+    } else {
+      console.moveCursor(row, column);
+    }
+    console.setColors(14, 3);
+  }
   // Fills every row with its own letter, so a scroll shows where each row went.
   void fillRowsWithLetters() {
     for (int row = 1; row <= 25; ++row) {
@@ -136,16 +150,7 @@ TEST_F(ConsoleTest, AnItemThatEndsOnItsRowFillsItsCellsAndMovesTheCursor) {
         const int room = 81 - column;
         for (int length : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 13, room - 2, room - 1, room}) {
           if (length < 0 || length > room) continue;
-          console.setColors(0, 7);
-          console.clearScreen();
-          fillRowsWithLetters();
-          if (pending) {
-            console.moveCursor(24, 1);
-            console.printText(std::string(80, 'X'));
-          } else {
-            console.moveCursor(row, column);
-          }
-          console.setColors(14, 3);
+          startAt(row, column, pending);
           console.printText(std::string_view(text).substr(0, length));
 
           Screen expected = !pending ? letters : length == 0 ? owed : scrolled;
@@ -221,16 +226,7 @@ TEST_F(ConsoleTest, ItemsAcrossRowsAgreeWithPrintingCharacterByCharacter) {
       for (int column = 1; column <= 80; ++column) {
         if (pending && (row != 24 || column != 1)) continue;
         for (int length : {0, 1, 2, 79, 80, 81, 82, 85, 159, 160, 161, 200, 250}) {
-          console.setColors(0, 7);
-          console.clearScreen();
-          fillRowsWithLetters();
-          if (pending) {
-            console.moveCursor(24, 1);
-            console.printText(std::string(80, 'X'));
-          } else {
-            console.moveCursor(row, column);
-          }
-          console.setColors(14, 3);
+          startAt(row, column, pending);
           CharacterModel model{console.screen(), console.cursorRow(), console.cursorColumn(),
                                console.wrapPending()};
           const std::string item = text.substr(0, length);

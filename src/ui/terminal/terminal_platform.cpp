@@ -417,10 +417,16 @@ void TerminalPlatform::sleepFor(double seconds) {
 }
 
 double TerminalPlatform::secondsSinceMidnight() {
-  long nanoseconds = 0;
-  std::tm local = localNow(nanoseconds);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-         static_cast<double>(nanoseconds) * 1e-9;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  // Breaking the time down is costly and automatic play reads the clock at every dealer's card.
+  if (now.tv_sec != clockSecond_) {
+    std::tm local{};
+    localtime_r(&now.tv_sec, &local);
+    clockSecond_ = now.tv_sec;
+    clockSecondOfDay_ = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+  }
+  return clockSecondOfDay_ + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 CalendarDate TerminalPlatform::today() {

@@ -4,6 +4,7 @@
 #include <termios.h>
 
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <string>
@@ -59,6 +60,10 @@ class TerminalPlatform : public Platform {
   // Undo steps of the process set-up (signal handlers, the wake-up pipe), run at the end.
   std::vector<std::function<void()>> processUndo_;
   int wakeRead_ = -1;
+
+  // The local time of day is broken down once a second; the fraction comes from each reading.
+  time_t clockSecond_ = -1;
+  double clockSecondOfDay_ = 0;
 
   KeyDecoder decoder_;
   std::deque<Key> keys_;

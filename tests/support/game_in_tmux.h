@@ -10,6 +10,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace cardvale::testing {
 
@@ -82,6 +83,37 @@ class GameInTmux {
     return eventually([&] { return readFile(dir_ / name).ends_with('\n'); }, seconds);
   }
   bool ended() { return written("after"); }
+  // Answers the opening questions as Bob, typing each answer once its question shows.
+  bool answerOpeningQuestions(const std::string& chips, const std::string& stake,
+                              const std::string& mode) {
+    const std::pair<const char*, std::string> answers[] = {
+        {" Press Enter to continue", "Enter"},
+        {" Enter your name:", "Bob Enter"},
+        {"(£20-£1,000) £", chips + " Enter"},
+        {"(£5-£25) £", stake + " Enter"},
+        {"test an automatic strategy (2)?", mode + " Enter"},
+    };
+    for (const auto& [question, answer] : answers) {
+      if (!screenShows(question)) return false;
+      keys(answer);
+    }
+    return true;
+  }
+  // Presses Enter at each closing screen until the game has ended.
+  bool answerClosingScreens() {
+    std::string answered;
+    return eventually(
+        [&] {
+          if (written("after", 0)) return true;
+          std::string s = screen();
+          if (s != answered && s.find("Press Enter to") != std::string::npos) {
+            answered = s;
+            keys("Enter");
+          }
+          return false;
+        },
+        30);
+  }
   std::string status() { return readFile(dir_ / "status"); }
   std::string modesBefore() { return readFile(dir_ / "before"); }
   std::string modesAfter() { return readFile(dir_ / "after"); }

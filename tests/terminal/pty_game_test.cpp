@@ -12,24 +12,8 @@
 namespace cardvale {
 namespace {
 
-using testing::eventually;
 using testing::GameInTmux;
 using testing::readFile;
-
-// Answers the opening questions, typing each answer once its question shows.
-void answer(GameInTmux& game, const std::string& chips, const std::string& stake,
-            const std::string& mode) {
-  ASSERT_TRUE(game.screenShows(" Press Enter to continue"));
-  game.keys("Enter");
-  ASSERT_TRUE(game.screenShows(" Enter your name:"));
-  game.keys("Bob Enter");
-  ASSERT_TRUE(game.screenShows("(£20-£1,000) £"));
-  game.keys(chips + " Enter");
-  ASSERT_TRUE(game.screenShows("(£5-£25) £"));
-  game.keys(stake + " Enter");
-  ASSERT_TRUE(game.screenShows("test an automatic strategy (2)?"));
-  game.keys(mode + " Enter");
-}
 
 // The number that follows the text on the screen, e.g. the chips after "walk away with £".
 float numberAfter(const std::string& screen, const std::string& text) {
@@ -38,25 +22,9 @@ float numberAfter(const std::string& screen, const std::string& text) {
   return std::strtof(screen.c_str() + at + text.size(), nullptr);
 }
 
-// Presses Enter at each closing screen until the game has ended.
-bool answerClosingScreens(GameInTmux& game) {
-  std::string answered;
-  return eventually(
-      [&] {
-        if (game.written("after", 0)) return true;
-        std::string s = game.screen();
-        if (s != answered && s.find("Press Enter to") != std::string::npos) {
-          answered = s;
-          game.keys("Enter");
-        }
-        return false;
-      },
-      30);
-}
-
 TEST(PtyGameTest, AHandOnTheTableThenTheScoreFileTheGameLeaves) {
   GameInTmux game(80, 25);
-  answer(game, "100", "5", "1");
+  ASSERT_TRUE(game.answerOpeningQuestions("100", "5", "1"));
   ASSERT_TRUE(game.screenShows("SPACE to stick"));
   EXPECT_EQ(game.row(7), " Dealer - hand number 1");
   EXPECT_EQ(game.row(9), " Press C for a card, D to double down or SPACE to stick");
@@ -82,7 +50,7 @@ TEST(PtyGameTest, AHandOnTheTableThenTheScoreFileTheGameLeaves) {
   ASSERT_TRUE(game.screenShows("cash in your chips!"));
   float chips = numberAfter(game.screen(), "walk away with £");
 
-  ASSERT_TRUE(answerClosingScreens(game));
+  ASSERT_TRUE(game.answerClosingScreens());
   EXPECT_EQ(game.status(), "0\n");
   // One game recorded: 42 lines, the games played and the players' net total first.
   std::string file = readFile(game.dir() / "CARDVALE.HST");
@@ -105,7 +73,7 @@ TEST(PtyGameTest, AHandOnTheTableThenTheScoreFileTheGameLeaves) {
 
 TEST(PtyGameTest, AnAutomaticGameOfThousandsOfHandsEndsOnItsSummary) {
   GameInTmux game(80, 25);
-  answer(game, "1000", "5", "2");
+  ASSERT_TRUE(game.answerOpeningQuestions("1000", "5", "2"));
   ASSERT_TRUE(game.screenShows("Yes (Y) or No (N) ?"));
   game.keys("n Enter");
   ASSERT_TRUE(game.screenShows("how many hands do you want to play at most?"));
@@ -141,7 +109,7 @@ TEST(PtyGameTest, AnAutomaticGameOfThousandsOfHandsEndsOnItsSummary) {
     counted += std::strtof(count.c_str(), nullptr);
   }
   EXPECT_EQ(counted, hands);
-  ASSERT_TRUE(answerClosingScreens(game));
+  ASSERT_TRUE(game.answerClosingScreens());
   EXPECT_EQ(game.status(), "0\n");
   // The game enters the table only with a profit.
   std::string file = readFile(game.dir() / "CARDVALE.HST");

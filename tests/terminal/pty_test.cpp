@@ -94,16 +94,7 @@ TEST_F(PtyTest, TypedKeysAreEchoedAsTheirGlyphs) {
 
 TEST_F(PtyTest, WholeGamePlaysToItsEndAndLeavesTheTerminalAsItWas) {
   GameInTmux game(80, 25);
-  ASSERT_TRUE(game.screenShows(" Press Enter to continue"));
-  game.keys("Enter");
-  ASSERT_TRUE(game.screenShows(" Enter your name:"));
-  game.keys("Bob Enter");
-  ASSERT_TRUE(game.screenShows("(£20-£1,000) £"));
-  game.keys("20 Enter");
-  ASSERT_TRUE(game.screenShows("(£5-£25) £"));
-  game.keys("25 Enter");
-  ASSERT_TRUE(game.screenShows("test an automatic strategy (2)?"));
-  game.keys("1 Enter");
+  ASSERT_TRUE(game.answerOpeningQuestions("20", "25", "1"));
   // Stick on the first cards, whatever they are, and quit after the hand.
   bool stuck = false;
   ASSERT_TRUE(eventually([&] {
@@ -116,19 +107,7 @@ TEST_F(PtyTest, WholeGamePlaysToItsEndAndLeavesTheTerminalAsItWas) {
   }));
   EXPECT_NE(game.screen().find("╔════════╗"), std::string::npos);
   game.keys("q");
-  // Enter at each of the closing screens until the game ends.
-  std::string answered;
-  ASSERT_TRUE(eventually(
-      [&] {
-        if (fs::exists(fs::path("/proc") / std::to_string(game.gamePid())) == false) return true;
-        std::string s = game.screen();
-        if (s != answered && s.find("Press Enter to") != std::string::npos) {
-          answered = s;
-          game.keys("Enter");
-        }
-        return false;
-      },
-      30));
+  ASSERT_TRUE(game.answerClosingScreens());
   expectTerminalRestored(game);
   EXPECT_EQ(game.status(), "0\n");
 }

@@ -79,6 +79,13 @@ uninstall:
 	done <$(BUILD)/install_manifest.txt
 	rm -f $(BUILD)/install_manifest.txt
 
+# The Debian package cardvale_VERSION_ARCH.deb in $(DEB_OUT), built in a folder of its own
+# for the Debian layout (needs dpkg-dev).
+DEB_BUILD ?= build-deb
+DEB_OUT ?= .
+package:
+	packaging/deb/make_deb.sh . $(DEB_BUILD) $(DEB_OUT) $(JOBS)
+
 # The README's pictures, from scripted games.
 screenshots: build
 	$(BUILD)/tools/cardvale_screenshot data/CARDVALE.HST docs

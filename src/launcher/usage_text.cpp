@@ -10,9 +10,8 @@ namespace cardvale {
 
 std::string usageText(Program program) {
   const bool command = program == Program::Command;
-  const std::string scoreTemplate = command
-                                        ? installedFile(kTemplateFromCommand, kTemplatePath)
-                                        : installedFile(kTemplateFromProgram, kTemplatePath);
+  const std::string scoreTemplate = command ? installedFile(kTemplateFromCommand, kTemplatePath)
+                                            : installedFile(kTemplateFromProgram, kTemplatePath);
   std::string text =
       "Usage: cardvale [--help | --version]\n"
       "\n"

@@ -41,9 +41,13 @@ fi
 
 # Both programs answer --version without a terminal; the game program, started without one
 # for a game, says so and ends with status 2.
+# --help names the template where it is installed; any other argument is ignored.
 for program in bin/cardvale libexec/cardvale/cardvale; do
-  version=$("$root/$program" --version </dev/null)
+  version=$("$root/$program" other --version --help </dev/null)
   [ "$version" = "cardvale 1.08" ] || { echo "$program --version: $version"; exit 1; }
+  help=$("$root/$program" --help </dev/null)
+  [[ $help == "Usage: cardvale [--help | --version]"*"$root/share/cardvale/CARDVALE.HST"*"man 6 cardvale"* ]] ||
+    { echo "$program --help:"; echo "$help"; exit 1; }
 done
 status=0
 "$root/libexec/cardvale/cardvale" </dev/null >/dev/null 2>"$stage/stderr" || status=$?

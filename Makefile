@@ -2,19 +2,24 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+# CMake's makefiles run make within make: no "Entering directory" for each of them.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all build play test clean
+.PHONY: all build configure play test clean
 
 all: build
 
 $(BUILD)/Makefile: CMakeLists.txt
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
-build: $(BUILD)/Makefile
+configure: $(BUILD)/Makefile
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Plays in play/, which starts with a copy of the shipped score file.
-play: build
+# Plays in play/, which starts with a copy of the shipped score file; builds the game alone.
+play: configure
+	cmake --build $(BUILD) -j $(JOBS) --target cardvale
 	mkdir -p play
 	test -f play/CARDVALE.HST || cp data/CARDVALE.HST play/CARDVALE.HST
 	cd play && ../$(BUILD)/cardvale
@@ -56,16 +61,30 @@ RUN_CLANG_TIDY ?= run-clang-tidy
 FORMAT_FILES = $(shell git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*.h' \
 	'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'tools/*.h' 'bench/*.cpp' 'bench/*.h')
 
-.PHONY: install uninstall screenshots format format-check lint
+.PHONY: install uninstall package screenshots format format-check lint
 
-# The binary as cardvale, the manual page in section 6 and the score-file template.
-install: build
+# The cardvale command, the game program, the manual page in section 6, the score-file template
+# and the licence, in the folders of GNUInstallDirs (CMAKE_FLAGS may move them); only these are
+# built.
+install: configure
+	cmake --build $(BUILD) -j $(JOBS) --target cardvale cardvale_launcher
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
+# Removes the files that the last `make install` from this build put in place (its list in
+# install_manifest.txt, under the same DESTDIR), then the game's own folders once empty.
 uninstall:
-	rm -f "$(DESTDIR)$(PREFIX)/bin/cardvale" "$(DESTDIR)$(PREFIX)/share/man/man6/cardvale.6" \
-		"$(DESTDIR)$(PREFIX)/share/cardvale/CARDVALE.HST"
-	-rmdir "$(DESTDIR)$(PREFIX)/share/cardvale" 2>/dev/null
+	@test -f $(BUILD)/install_manifest.txt || { echo "$(BUILD)/install_manifest.txt: nothing installed"; exit 1; }
+	@while IFS= read -r file || [ -n "$$file" ]; do file="$(DESTDIR)$$file"; rm -f "$$file"; \
+	  case "$${file%/*}" in */cardvale) rmdir "$${file%/*}" 2>/dev/null || true;; esac; \
+	done <$(BUILD)/install_manifest.txt
+	rm -f $(BUILD)/install_manifest.txt
+
+# The Debian package cardvale_VERSION_ARCH.deb in $(DEB_OUT), built in a folder of its own
+# for the Debian layout (needs dpkg-dev).
+DEB_BUILD ?= build-deb
+DEB_OUT ?= .
+package:
+	packaging/deb/make_deb.sh . $(DEB_BUILD) $(DEB_OUT) $(JOBS)
 
 # The README's pictures, from scripted games.
 screenshots: build

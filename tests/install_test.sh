@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# make install into a staging directory puts the game, its manual page and the score-file
-# template in place; make uninstall takes them all away again.
+# make install into a staging directory puts the command, the game program, the manual page made
+# for the prefix, the score-file template and the licence in place; make uninstall takes away
+# exactly those again.
 #   install_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1
@@ -12,7 +13,9 @@ prefix=/opt/cardvale-test
 make -s -C "$source_dir" install BUILD="$build_dir" PREFIX="$prefix" DESTDIR="$stage" >/dev/null
 root=$stage$prefix
 expected="bin/cardvale
+libexec/cardvale/cardvale
 share/cardvale/CARDVALE.HST
+share/doc/cardvale/LICENSE
 share/man/man6/cardvale.6"
 found=$(cd "$root" && find . -type f | sed 's|^\./||' | sort)
 if [ "$found" != "$expected" ]; then
@@ -20,21 +23,48 @@ if [ "$found" != "$expected" ]; then
   exit 1
 fi
 cmp "$root/share/cardvale/CARDVALE.HST" "$source_dir/data/CARDVALE.HST"
-cmp "$root/share/man/man6/cardvale.6" "$source_dir/man/cardvale.6"
+cmp "$root/share/doc/cardvale/LICENSE" "$source_dir/LICENSE"
 test -x "$root/bin/cardvale"
-# The installed game is the game: without a terminal it says so and ends with status 2.
+test -x "$root/libexec/cardvale/cardvale"
+
+# The manual page names the folders of the prefix installed to, and man finds nothing to warn of.
+page=$root/share/man/man6/cardvale.6
+for path in "$prefix/share/cardvale/CARDVALE.HST" "$prefix/bin/cardvale" \
+  "$prefix/libexec/cardvale/cardvale" '"Cardvale 1.08"'; do
+  grep -qF -- "$path" "$page" || { echo "the manual page does not name $path"; exit 1; }
+done
+if grep -n '/usr/local\|@' "$page"; then echo "the manual page names another prefix"; exit 1; fi
+if command -v man >/dev/null; then
+  warnings=$(man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || { echo "man warns:"; echo "$warnings"; exit 1; }
+fi
+
+# Both programs answer --version without a terminal; the game program, started without one
+# for a game, says so and ends with status 2.
+# --help names the template where it is installed; any other argument is ignored.
+for program in bin/cardvale libexec/cardvale/cardvale; do
+  version=$("$root/$program" other --version --help </dev/null)
+  [ "$version" = "cardvale 1.08" ] || { echo "$program --version: $version"; exit 1; }
+  help=$("$root/$program" --help </dev/null)
+  [[ $help == "Usage: cardvale [--help | --version]"*"$root/share/cardvale/CARDVALE.HST"*"man 6 cardvale"* ]] ||
+    { echo "$program --help:"; echo "$help"; exit 1; }
+done
 status=0
-"$root/bin/cardvale" </dev/null >/dev/null 2>"$stage/stderr" || status=$?
+"$root/libexec/cardvale/cardvale" </dev/null >/dev/null 2>"$stage/stderr" || status=$?
 if [ "$status" -ne 2 ] || ! grep -q '^cardvale: ' "$stage/stderr"; then
   echo "the installed game ended with status $status:"; cat "$stage/stderr"
   exit 1
 fi
 
-make -s -C "$source_dir" uninstall PREFIX="$prefix" DESTDIR="$stage" >/dev/null
+# A file of the player's beside the installed ones stays.
+touch "$root/bin/other"
+make -s -C "$source_dir" uninstall BUILD="$build_dir" DESTDIR="$stage" >/dev/null
 left=$(cd "$root" && find . -type f)
-if [ -n "$left" ]; then
+if [ "$left" != "./bin/other" ]; then
   echo "left after uninstall:"; echo "$left"
   exit 1
 fi
-test ! -e "$root/share/cardvale"
+for folder in libexec/cardvale share/cardvale share/doc/cardvale; do
+  test ! -e "$root/$folder" || { echo "$folder is left after uninstall"; exit 1; }
+done
 echo "install and uninstall: ok"

@@ -1,14 +1,18 @@
 // The program entry: the real terminal, a generator seeded from the time of day, and the game.
+// It plays in the folder it is started in; the installed cardvale command picks that folder.
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "app/run_game.h"
+#include "launcher/usage_text.h"
 #include "ui/terminal/terminal_platform.h"
 
-int main() {
+int main(int argc, char** argv) {
   using namespace cardvale;
+  int answered = 0;
+  if (answerCommandLine(argc, argv, Program::Game, answered)) return answered;
   std::string why;
   if (!terminalAvailable(why)) {
     std::fprintf(stderr, "cardvale: %s\n", why.c_str());

@@ -1,0 +1,121 @@
+#include "launcher/game_folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace cardvale {
+
+namespace {
+
+// Folders made for the player's data are the player's alone.
+constexpr mode_t kFolderMode = 0700;
+
+std::string reason(const std::string& what, int error) {
+  return what + ": " + std::strerror(error);
+}
+
+bool exists(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0;
+}
+
+// mkdir -p: each missing folder of the path in turn.
+bool makeFolders(const std::string& folder, std::string& why) {
+  for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+    const std::string part = folder.substr(0, end);
+    if (::mkdir(part.c_str(), kFolderMode) != 0 && errno != EEXIST) {
+      why = reason("cannot make the game folder " + folder, errno);
+      return false;
+    }
+    if (end == std::string::npos) break;
+  }
+  struct stat status {};
+  if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+    why = reason("cannot make the game folder " + folder, ENOTDIR);
+    return false;
+  }
+  return true;
+}
+
+bool writeAll(int descriptor, const char* bytes, std::size_t count) {
+  while (count > 0) {
+    const ssize_t written = ::write(descriptor, bytes, count);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// Copies the template to a score file that does not exist yet; a score file that another
+// start made meanwhile is kept.
+bool copyTemplate(const std::string& scoreTemplate, const std::string& target, std::string& why) {
+  const int source = ::open(scoreTemplate.c_str(), O_RDONLY | O_CLOEXEC);
+  if (source < 0) {
+    why = reason("cannot read the score-file template " + scoreTemplate, errno);
+    return false;
+  }
+  const int copy = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (copy < 0) {
+    const int error = errno;
+    ::close(source);
+    if (error == EEXIST) return true;
+    why = reason("cannot copy the score-file template to " + target, error);
+    return false;
+  }
+  std::array<char, 4096> buffer{};
+  int error = 0;
+  for (;;) {
+    const ssize_t count = ::read(source, buffer.data(), buffer.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) error = errno;
+    if (count <= 0) break;
+    if (!writeAll(copy, buffer.data(), static_cast<std::size_t>(count))) {
+      error = errno != 0 ? errno : ENOSPC;
+      break;
+    }
+  }
+  if (error == 0 && ::fsync(copy) != 0) error = errno;
+  if (::close(copy) != 0 && error == 0 && errno != EINTR) error = errno;
+  ::close(source);
+  if (error != 0) {
+    // A half-copied score file would end the first game on the error screen.
+    ::unlink(target.c_str());
+    why = reason("cannot copy the score-file template to " + target, error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool startFolderHasScoreFile() {
+  return exists(kScoreFileName);
+}
+
+std::string userGameFolder(std::string& why) {
+  // A relative XDG_DATA_HOME is not valid and is ignored, as the base-directory rules say.
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data != nullptr && data[0] == '/') return std::string(data) + "/cardvale";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/share/cardvale";
+  why = "there is no folder to play in: neither XDG_DATA_HOME nor HOME is set to a full path";
+  return {};
+}
+
+bool prepareGameFolder(const std::string& folder, const std::string& scoreTemplate,
+                       std::string& why) {
+  if (!makeFolders(folder, why)) return false;
+  const std::string target = folder + "/" + kScoreFileName;
+  if (exists(target)) return true;
+  return copyTemplate(scoreTemplate, target, why);
+}
+
+}  // namespace cardvale

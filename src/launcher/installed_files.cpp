@@ -1,0 +1,20 @@
+#include "launcher/installed_files.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace cardvale {
+
+std::string installedFile(const char* fromProgram, const char* configuredPath) {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    const std::filesystem::path candidate = (self.parent_path() / fromProgram).lexically_normal();
+    if (::access(candidate.c_str(), F_OK) == 0) return candidate.string();
+  }
+  return configuredPath;
+}
+
+}  // namespace cardvale

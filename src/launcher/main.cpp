@@ -1,0 +1,48 @@
+// The cardvale command: answers --help and --version, picks the game folder and starts the game
+// program in it, which then plays as in any folder.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "install_paths.h"
+#include "launcher/game_folder.h"
+#include "launcher/installed_files.h"
+#include "launcher/usage_text.h"
+
+namespace {
+
+// The game did not start: the folder could not be made or the program could not be run.
+constexpr int kNotStarted = 4;
+
+int fail(const std::string& why) {
+  std::fprintf(stderr, "cardvale: %s\n", why.c_str());
+  return kNotStarted;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace cardvale;
+  int status = 0;
+  if (answerCommandLine(argc, argv, Program::Command, status)) return status;
+
+  // Found before the folder changes, since the paths may be relative to this program.
+  const std::string program = installedFile(kProgramFromCommand, kProgramPath);
+  if (!startFolderHasScoreFile()) {
+    std::string why;
+    const std::string folder = userGameFolder(why);
+    if (folder.empty()) return fail(why);
+    if (!prepareGameFolder(folder, installedFile(kTemplateFromCommand, kTemplatePath), why)) {
+      return fail(why);
+    }
+    // Strategy files named without a folder then go here too.
+    if (::chdir(folder.c_str()) != 0) {
+      return fail("cannot enter the game folder " + folder + ": " + std::strerror(errno));
+    }
+  }
+  ::execv(program.c_str(), argv);
+  return fail("cannot start the game program " + program + ": " + std::strerror(errno));
+}

@@ -1,0 +1,18 @@
+#pragma once
+// What the cardvale command and the game program answer to --help and --version.
+#include <string>
+
+namespace cardvale {
+
+// The cardvale command picks the game folder; the game program plays where it is started.
+enum class Program { Command, Game };
+
+std::string usageText(Program program);
+// "cardvale 1.08".
+std::string versionText();
+
+// Answers --help or --version, whichever comes first, on standard output and gives the exit
+// status; false when neither is given (every other argument is ignored).
+bool answerCommandLine(int argc, char** argv, Program program, int& status);
+
+}  // namespace cardvale

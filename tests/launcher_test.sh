@@ -1,0 +1,195 @@
+#!/usr/bin/env bash
+# The installed cardvale command: the folder it plays in, the one it makes, the line it prints
+# when it cannot, and a whole game played in the player's own folder (in tmux).
+#   launcher_test.sh SOURCE_DIR BUILD_DIR folders|game
+set -euo pipefail
+source_dir=$1
+build_dir=$2
+what=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Everyone may look in, so that another user can run the installed programs.
+chmod 755 "$work"
+
+DESTDIR="$work/stage" cmake --install "$build_dir" --prefix /cardvale >/dev/null
+root=$work/stage/cardvale
+command=$root/bin/cardvale
+template=$root/share/cardvale/CARDVALE.HST
+fail() { echo "$*"; exit 1; }
+
+# Runs the command without a terminal in folder $1, with the environment after it; the game
+# program it starts then ends at once with status 2. Sets status, out and err.
+play() {
+  local folder=$1
+  shift
+  status=0
+  (cd "$folder" && env -i PATH="$PATH" "$@" "$command" </dev/null >"$work/out" 2>"$work/err") ||
+    status=$?
+  out=$(cat "$work/out")
+  err=$(cat "$work/err")
+}
+# The game program ran: it found no terminal.
+expect_game_ran() {
+  [ "$status" -eq 2 ] && [ "$err" = "cardvale: standard input is not a terminal" ] ||
+    fail "$1: status $status, stderr: $err"
+}
+# The command stopped before the game, with one line on standard error starting as given.
+expect_refused() {
+  [ "$status" -eq 4 ] || fail "$1: status $status, stderr: $err"
+  [ -z "$out" ] && [ "$(wc -l <"$work/err")" -eq 1 ] && [[ $err == "cardvale: $2"* ]] ||
+    fail "$1: stdout: $out, stderr: $err"
+}
+
+if [ "$what" = folders ]; then
+  mkdir "$work/elsewhere"
+
+  # A first start makes the player's folder, private, with a copy of the template.
+  home=$work/home1
+  mkdir "$home"
+  play "$work/elsewhere" HOME="$home"
+  expect_game_ran "first start"
+  cmp "$home/.local/share/cardvale/CARDVALE.HST" "$template"
+  for folder in .local .local/share .local/share/cardvale; do
+    [ "$(stat -c %a "$home/$folder")" = 700 ] || fail "$folder: mode $(stat -c %a "$home/$folder")"
+  done
+  [ -z "$(ls "$work/elsewhere")" ] || fail "the start folder got $(ls "$work/elsewhere")"
+
+  # Later starts keep the player's score file as it is.
+  printf 'played\r\n' >"$home/.local/share/cardvale/CARDVALE.HST"
+  play "$work/elsewhere" HOME="$home"
+  expect_game_ran "second start"
+  [ "$(cat "$home/.local/share/cardvale/CARDVALE.HST")" = $'played\r' ] || fail "score file replaced"
+  # ... and copy the template again when it has gone.
+  rm "$home/.local/share/cardvale/CARDVALE.HST"
+  play "$work/elsewhere" HOME="$home"
+  expect_game_ran "start after the score file went"
+  cmp "$home/.local/share/cardvale/CARDVALE.HST" "$template"
+
+  # XDG_DATA_HOME, when a full path, holds the folder; a relative one is ignored.
+  home=$work/home2
+  mkdir "$home"
+  play "$work/elsewhere" HOME="$home" XDG_DATA_HOME="$work/data"
+  expect_game_ran "XDG_DATA_HOME"
+  cmp "$work/data/cardvale/CARDVALE.HST" "$template"
+  [ ! -e "$home/.local" ] || fail "XDG_DATA_HOME set, yet $home/.local was made"
+  play "$work/elsewhere" HOME="$home" XDG_DATA_HOME=relative
+  expect_game_ran "relative XDG_DATA_HOME"
+  cmp "$home/.local/share/cardvale/CARDVALE.HST" "$template"
+  [ ! -e "$work/elsewhere/relative" ] || fail "a relative XDG_DATA_HOME was used"
+
+  # A start folder that holds a score file is played in; no folder is made.
+  home=$work/home3
+  mkdir "$home" "$work/table"
+  cp "$template" "$work/table/CARDVALE.HST"
+  play "$work/table" HOME="$home"
+  expect_game_ran "folder with a score file"
+  [ ! -e "$home/.local" ] || fail "a folder was made beside a score file"
+
+  # A moved installation still finds its game program and template.
+  mv "$work/stage/cardvale" "$work/stage/moved"
+  command=$work/stage/moved/bin/cardvale
+  "$command" --help | grep -qF "$work/stage/moved/share/cardvale/CARDVALE.HST" ||
+    fail "--help of a moved installation: $("$command" --help)"
+  home=$work/home4
+  mkdir "$home"
+  play "$work/elsewhere" HOME="$home"
+  expect_game_ran "moved installation"
+  cmp "$home/.local/share/cardvale/CARDVALE.HST" "$work/stage/moved/share/cardvale/CARDVALE.HST"
+
+  # When there is no folder to be had, one line says why, and nothing is left half made.
+  touch "$work/file"
+  cases=(
+    "XDG_DATA_HOME under a file|cannot make the game folder $work/file/cardvale|XDG_DATA_HOME=$work/file"
+    "no HOME|there is no folder to play in|"
+    "relative HOME|there is no folder to play in|HOME=relative"
+  )
+  for case in "${cases[@]}"; do
+    IFS='|' read -r name message setting <<<"$case"
+    play "$work/elsewhere" ${setting:+"$setting"}
+    expect_refused "$name" "$message"
+  done
+  mv "$work/stage/moved/share/cardvale/CARDVALE.HST" "$work/template"
+  play "$work/elsewhere" HOME="$work/home5"
+  expect_refused "no template" "cannot read the score-file template"
+  [ ! -e "$work/home5/.local/share/cardvale/CARDVALE.HST" ] || fail "a score file without template"
+  mv "$work/template" "$work/stage/moved/share/cardvale/CARDVALE.HST"
+
+  # A home whose folder may not be written, as a user who is not its owner (or, run by a user,
+  # one without write permission).
+  mkdir "$work/locked"
+  if [ "$(id -u)" -eq 0 ]; then
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  else
+    chmod 555 "$work/locked"
+    as_user=()
+  fi
+  status=0
+  (cd / && "${as_user[@]}" env -i PATH="$PATH" HOME="$work/locked" "$command" </dev/null \
+    >"$work/out" 2>"$work/err") || status=$?
+  out=$(cat "$work/out")
+  err=$(cat "$work/err")
+  expect_refused "home not writable" "cannot make the game folder $work/locked/.local/share/cardvale: Permission denied"
+  echo "the command's folders: ok"
+  exit 0
+fi
+
+# A whole automatic game through the command, started in a folder without a score file: the
+# game program runs in the player's folder and records the game there, with the strategy file.
+if ! command -v tmux >/dev/null; then
+  echo "tmux is not installed: the game through the command is not tested"
+  exit 77
+fi
+home=$work/home
+mkdir "$home" "$work/elsewhere"
+cat >"$work/run.sh" <<SCRIPT
+cd '$work/elsewhere'
+env -i PATH="\$PATH" TERM=xterm-256color LANG=C.UTF-8 HOME='$home' '$command'
+echo \$? >'$work/status'
+exec sleep 600
+SCRIPT
+socket=cardvale-launcher-$$
+tmux_() { env -u TMUX tmux -f /dev/null -L "$socket" "$@"; }
+trap 'tmux_ kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+tmux_ new-session -d -x 80 -y 25 "sh '$work/run.sh'"
+# Types the keys once the screen shows the text.
+answer() {
+  for _ in $(seq 200); do
+    if tmux_ capture-pane -p | grep -qF -- "$1"; then
+      shift
+      tmux_ send-keys "$@"
+      return
+    fi
+    sleep 0.05
+  done
+  fail "the screen does not show \"$1\": $(tmux_ capture-pane -p)"
+}
+answer " Press Enter to continue" Enter
+answer " Enter your name:" Ann Enter
+shell=$(tmux_ display -p '#{pane_pid}')
+game=$(cat "/proc/$shell/task/$shell/children")
+game=${game%% *}
+[ "$(readlink "/proc/$game/cwd")" = "$home/.local/share/cardvale" ] ||
+  fail "the game plays in $(readlink "/proc/$game/cwd")"
+[ "$(readlink "/proc/$game/exe")" = "$root/libexec/cardvale/cardvale" ] ||
+  fail "the game program is $(readlink "/proc/$game/exe")"
+answer "(£20-£1,000) £" 100 Enter
+answer "(£5-£25) £" 5 Enter
+answer "test an automatic strategy (2)?" 2 Enter
+answer "Yes (Y) or No (N) ?" n Enter
+answer "how many hands do you want to play at most?" 3 Enter
+answer "at what level of chips will you walk away £" 1000 Enter
+for value in 2 3 4 5 6 7 8 9 10 11; do
+  answer "worth $value then stand at" 17 Enter
+done
+answer "save this strategy as:" mine Enter
+answer "cash in your chips!" Enter
+answer "High Scores" Enter
+answer "Press Enter to finish" Enter
+for _ in $(seq 200); do [ -s "$work/status" ] && break; sleep 0.05; done
+[ "$(cat "$work/status")" = 0 ] || fail "the game ended with status $(cat "$work/status")"
+folder=$home/.local/share/cardvale
+[ "$(head -n 1 "$folder/CARDVALE.HST")" = $' 1 \r' ] ||
+  fail "the score file does not count the game: $(head -n 2 "$folder/CARDVALE.HST")"
+test -f "$folder/MINE.KST" || fail "no strategy file in $folder: $(ls "$folder")"
+[ -z "$(ls "$work/elsewhere")" ] || fail "the start folder got $(ls "$work/elsewhere")"
+echo "a game through the command: ok"

@@ -89,9 +89,7 @@ struct Case {
 
 class TerminalTypesTest : public ::testing::TestWithParam<Case> {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(std::system("command -v tmux >/dev/null"), 0) << "these tests need tmux";
-  }
+  void SetUp() override { CARDVALE_SKIP_WITHOUT_TMUX(); }
 
   // Types the line into both games once the terminal shows the prompt.
   void answer(const std::string& prompt, const std::string& line) {

@@ -29,9 +29,7 @@ const std::string kShippedScores =
 
 class TerminalFaultsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(std::system("command -v tmux >/dev/null"), 0) << "the terminal tests need tmux";
-  }
+  void SetUp() override { CARDVALE_SKIP_WITHOUT_TMUX(); }
 };
 
 // Brings the game to the stage: the title's prompt, the player's turn of the first hand, or the

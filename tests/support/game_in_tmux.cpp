@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -37,6 +38,11 @@ bool eventually(const std::function<bool()>& check, double seconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return check();
+}
+
+bool tmuxInstalled() {
+  static const bool installed = std::system("command -v tmux >/dev/null 2>&1") == 0;
+  return installed;
 }
 
 }  // namespace cardvale::testing

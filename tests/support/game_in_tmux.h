@@ -1,6 +1,7 @@
 #pragma once
 // The built game on a real pseudo-terminal, in a tmux server of its own: the screen as the
 // terminal shows it, keys typed into it, and the terminal's modes before and after the game.
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -21,6 +22,15 @@ std::string run(const std::string& command);
 std::string readFile(const std::filesystem::path& path);
 // Calls the check every 50 ms until it holds or the seconds have passed.
 bool eventually(const std::function<bool()>& check, double seconds = 10);
+// Whether the tmux command is on the PATH.
+bool tmuxInstalled();
+
+// In a test or its SetUp: skips the test, with the reason, where tmux is missing. CI checks that
+// tmux is there, so it never skips these.
+#define CARDVALE_SKIP_WITHOUT_TMUX()                                                      \
+  if (!::cardvale::testing::tmuxInstalled())                                              \
+  GTEST_SKIP() << "tmux is not installed: this test plays the built game in a tmux pane " \
+                  "(Debian: apt-get install tmux)"
 
 // Inline, since the test programs define CARDVALE_BINARY and CARDVALE_SOURCE_DIR.
 // The game in a tmux pane of its own, run by a small script that records the terminal's modes

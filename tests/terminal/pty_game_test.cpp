@@ -22,7 +22,12 @@ float numberAfter(const std::string& screen, const std::string& text) {
   return std::strtof(screen.c_str() + at + text.size(), nullptr);
 }
 
-TEST(PtyGameTest, AHandOnTheTableThenTheScoreFileTheGameLeaves) {
+class PtyGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override { CARDVALE_SKIP_WITHOUT_TMUX(); }
+};
+
+TEST_F(PtyGameTest, AHandOnTheTableThenTheScoreFileTheGameLeaves) {
   GameInTmux game(80, 25);
   ASSERT_TRUE(game.answerOpeningQuestions("100", "5", "1"));
   ASSERT_TRUE(game.screenShows("SPACE to stick"));
@@ -71,7 +76,7 @@ TEST(PtyGameTest, AHandOnTheTableThenTheScoreFileTheGameLeaves) {
   EXPECT_EQ(file.find("Bob (") != std::string::npos, chips > 100);
 }
 
-TEST(PtyGameTest, AnAutomaticGameOfThousandsOfHandsEndsOnItsSummary) {
+TEST_F(PtyGameTest, AnAutomaticGameOfThousandsOfHandsEndsOnItsSummary) {
   GameInTmux game(80, 25);
   ASSERT_TRUE(game.answerOpeningQuestions("1000", "5", "2"));
   ASSERT_TRUE(game.screenShows("Yes (Y) or No (N) ?"));

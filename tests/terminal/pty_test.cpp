@@ -34,9 +34,7 @@ const std::string kShadeRow = [] {
 
 class PtyTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(std::system("command -v tmux >/dev/null"), 0) << "the terminal tests need tmux";
-  }
+  void SetUp() override { CARDVALE_SKIP_WITHOUT_TMUX(); }
 };
 
 // After the game has gone, the shell's terminal is as it was: same modes, main screen, cursor.
@@ -187,7 +185,8 @@ TEST_F(PtyTest, TerminalGoneEndsTheGameAtOnce) {
   EXPECT_FALSE(fs::exists(fs::path("/proc") / std::to_string(pid)));
 }
 
-TEST_F(PtyTest, WithoutATerminalTheGameSaysSoInOneLine) {
+// Needs no tmux.
+TEST(NoTerminal, TheGameSaysSoInOneLine) {
   std::string out = run("'" CARDVALE_BINARY "' </dev/null 2>&1 >/dev/null; echo status=$?");
   EXPECT_NE(out.find("not a terminal\n"), std::string::npos) << out;
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;

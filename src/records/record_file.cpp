@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "ui/cp437_glyphs.h"
 #include "ui/line_parsing.h"
 #include "ui/number_forms.h"
 #include "ui/run_error.h"
@@ -84,7 +85,8 @@ int transferFailureCode(int error) {
 }
 
 // The name as the file is found on disk: cut to 255 characters, small letters of the file's own
-// name made capitals. The directory part stays as typed, since directories are case-sensitive.
+// name made capitals, then spelt in UTF-8. The directory part keeps its case, since directories
+// are case-sensitive.
 std::string diskName(std::string_view name) {
   name = name.substr(0, std::min(name.size(), kMaxNameLength));
   if (name.empty() || name.find_first_of("*?") != std::string_view::npos) {
@@ -95,7 +97,7 @@ std::string diskName(std::string_view name) {
   for (std::size_t i = slash == std::string::npos ? 0 : slash + 1; i < path.size(); ++i) {
     if (path[i] >= 'a' && path[i] <= 'z') path[i] = static_cast<char>(path[i] - 'a' + 'A');
   }
-  return path;
+  return cp437FileName(path);
 }
 
 // The directory that holds the named file.

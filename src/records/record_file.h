@@ -47,7 +47,7 @@ class RecordFile {
   void close();
 
   bool isOpen() const { return mode_ != Mode::Closed; }
-  // The name as it is looked up on disk, after the capital rule.
+  // The name as it is looked up on disk, after the capital rule and in UTF-8.
   const std::string& pathName() const { return path_; }
 
  private:

@@ -184,6 +184,31 @@ TEST_F(RecordFileTest, SmallLettersOfTheFileNameBecomeCapitals) {
   EXPECT_EQ(runErrorOf([&] { file.openForReading("SUB/inner.kst"); }).code, kPathNotFound);
 }
 
+// Names come in code page 437 and reach the file system in UTF-8, spelt as the screen shows them.
+TEST_F(RecordFileTest, FileNamesReachTheDiskInUtf8) {
+  struct Case {
+    std::string name;  // code page 437
+    std::string onDisk;
+  };
+  const Case cases[] = {
+      {"caf\x82.kst", "CAF\xc3\xa9.KST"},
+      {"\x9c\x84", "\xc2\xa3\xc3\xa4"},
+      {"a\x03", "A\xe2\x99\xa5"},
+  };
+  for (const Case& c : cases) {
+    RecordFile file;
+    file.openForWriting(c.name);
+    file.writeText("x");
+    file.close();
+    EXPECT_EQ(listing(), (std::set<std::string>{c.onDisk})) << c.name;
+    file.openForReading(c.name);
+    EXPECT_EQ(file.pathName(), c.onDisk);
+    EXPECT_EQ(file.readText(), "x");
+    file.close();
+    std::filesystem::remove(c.onDisk);
+  }
+}
+
 TEST_F(RecordFileTest, NamesAreCutTo255Characters) {
   RecordFile file;
   file.openForWriting(std::string(300, 'b'));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "records/record_file.h"
@@ -106,6 +107,25 @@ TEST_F(StrategyFileTest, HeaderWithACommaReadsBackWithEveryValueInPlace) {
   EXPECT_EQ(loaded.maxHands, saved.maxHands);
   EXPECT_EQ(loaded.standAt, saved.standAt);
   EXPECT_EQ(rowTrimmed(screen(), 2), " " + header + " loaded in.");
+}
+
+// Typed names are code page 437 in the game; the file system spells them in UTF-8, capitals for a
+// to z only.
+TEST_F(StrategyFileTest, ANameWithAnAccentIsSavedInUtf8AndLoadsAgainTypedTheSameWay) {
+  setStrategy(300, 50, 12);
+  platform.typeLine("strat\x82gie");  // stratégie
+  ASSERT_TRUE(runsToEnd([&] { saveStrategy(game); }));
+  EXPECT_EQ(game.state.strategy.fileName, "strat\x82gie.KST");
+  EXPECT_EQ(listing(), (std::set<std::string>{"STRAT\xc3\xa9GIE.KST"}));
+
+  const Strategy saved = game.state.strategy;
+  game.state.strategy = Strategy{};
+  platform.typeLine("strat\x82gie");
+  platform.typeLine("");
+  ASSERT_TRUE(runsToEnd([&] { loadStrategy(game); }));
+  EXPECT_EQ(game.state.strategy.fileName, "strat\x82gie.KST");
+  EXPECT_EQ(game.state.strategy.walkAwayLevel, saved.walkAwayLevel);
+  EXPECT_EQ(game.state.strategy.standAt, saved.standAt);
 }
 
 TEST_F(StrategyFileTest, ThirteenLinesEndTheGameAtTheFourteenthItem) {

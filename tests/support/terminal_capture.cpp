@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "support/screen_rows.h"
-#include "ui/terminal/cp437_glyphs.h"
+#include "ui/cp437_glyphs.h"
 
 namespace cardvale::testing {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/cp437_glyphs.h"
 #include "ui/terminal/ansi_palette.h"
-#include "ui/terminal/cp437_glyphs.h"
 
 namespace cardvale {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "ui/terminal/cp437_glyphs.h"
+#include "ui/cp437_glyphs.h"
 
 namespace cardvale {
 

@@ -1,5 +1,6 @@
-// The glyph table: every code page 437 code against its expected glyph, and the way back.
-#include "ui/terminal/cp437_glyphs.h"
+// The glyph table: every code page 437 code against its expected glyph, the way back, and the
+// UTF-8 spelling of file names.
+#include "ui/cp437_glyphs.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,25 @@ TEST(Cp437Glyphs, Utf8FormsOfEveryLength) {
     appendUtf8(out, c.codePoint);
     EXPECT_EQ(out, c.utf8);
   }
+}
+
+TEST(Cp437Glyphs, FileNamesAreSpeltInUtf8AsTheScreenShowsThem) {
+  struct Case {
+    std::string name;  // code page 437
+    std::string onDisk;
+  };
+  const Case cases[] = {
+      {"PLAIN.KST", "PLAIN.KST"},
+      {"STRAT\x82GIE.KST", "STRATéGIE.KST"},
+      {"\x9c"
+       "5 \x03\x01\x7f.KST",
+       "£5 ♥☺⌂.KST"},
+      {"CAF\x82/\x8e\x99\xff", "CAFé/ÄÖ\u00A0"},
+      {"", ""},
+      // Code 0 has no glyph of its own: the whole name goes as it is.
+      {std::string("\x82\0\x03", 3), std::string("\x82\0\x03", 3)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cp437FileName(c.name), c.onDisk) << c.name;
 }
 
 }  // namespace

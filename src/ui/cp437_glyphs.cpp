@@ -1,4 +1,4 @@
-#include "ui/terminal/cp437_glyphs.h"
+#include "ui/cp437_glyphs.h"
 
 #include <array>
 
@@ -104,6 +104,14 @@ void appendUtf8(std::string& out, char32_t codePoint) {
     out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (codePoint & 0x3F));
   }
+}
+
+std::string cp437FileName(std::string_view name) {
+  if (name.find('\0') != std::string_view::npos) return std::string(name);
+  std::string out;
+  out.reserve(name.size());
+  for (char code : name) appendUtf8(out, kGlyphs[static_cast<std::uint8_t>(code)]);
+  return out;
 }
 
 }  // namespace cardvale

@@ -1,5 +1,6 @@
 #pragma once
-// The Unicode glyph of every code page 437 character, and the way back for typed characters.
+// The Unicode glyph of every code page 437 character, the way back for typed characters, and the
+// UTF-8 form of a file name.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,5 +19,10 @@ std::optional<std::uint8_t> cp437FromUnicode(char32_t codePoint);
 
 // Appends the UTF-8 form of a code point.
 void appendUtf8(std::string& out, char32_t codePoint);
+
+// A file name as the file system spells it: each character as the glyph the screen shows for it,
+// in UTF-8 (é is 130 in the game and U+00E9 on disk, ♥ is 3 and U+2665). Code 0 has no glyph of
+// its own and no place in a file name: a name holding it does not convert and goes unchanged.
+std::string cp437FileName(std::string_view name);
 
 }  // namespace cardvale

@@ -86,9 +86,9 @@ DEB_OUT ?= .
 package:
 	packaging/deb/make_deb.sh . $(DEB_BUILD) $(DEB_OUT) $(JOBS)
 
-# The README's pictures, from scripted games.
+# The README's pictures, from scripted games, and their alt texts in the README's picture lines.
 screenshots: build
-	$(BUILD)/tools/cardvale_screenshot data/CARDVALE.HST docs
+	$(BUILD)/tools/cardvale_screenshot data/CARDVALE.HST docs README.md
 
 format:
 	$(CLANG_FORMAT) -i $(FORMAT_FILES)

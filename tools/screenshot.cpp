@@ -1,16 +1,20 @@
 // Makes the pictures of the game for the README: scripted games on the headless console, stopped
-// at the wanted screen, written as SVG images.
-//   cardvale_screenshot SCORE_FILE OUTPUT_DIRECTORY
+// at the wanted screen, written as SVG images, and the README's picture lines with alt texts told
+// from the same games.
+//   cardvale_screenshot SCORE_FILE OUTPUT_DIRECTORY README
 #include <unistd.h>
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "app/run_game.h"
+#include "picture_alt.h"
+#include "readme_pictures.h"
 #include "screen_svg.h"
 #include "ui/headless_platform.h"
 
@@ -19,10 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A picture: the keys of its scripted game, stopped when the script runs out.
+// A picture: the keys of its scripted game, stopped when the script runs out, and its alt text.
 struct Picture {
   const char* file;
   const char* keys;  // '\r' is Enter
+  std::string (*alt)(const GameState& state, const Screen& screen);
 };
 
 // The generator's seed for every picture, so that the pictures change only when the game does.
@@ -32,8 +37,8 @@ constexpr std::uint64_t kSeed = 1;
 constexpr const char* kOpening = "\rAnn\r100\r10\r1\r";
 
 // Plays the picture's game in the working directory, which holds a fresh copy of the score file,
-// and writes the screen as it stands when the script runs out.
-void takePicture(const Picture& picture, const fs::path& outputDirectory) {
+// writes the screen as it stands when the script runs out, and returns its alt text.
+std::string takePicture(const Picture& picture, const fs::path& outputDirectory) {
   HeadlessPlatform platform;
   Console console(platform);
   SeededRandom random(kSeed);
@@ -47,15 +52,26 @@ void takePicture(const Picture& picture, const fs::path& outputDirectory) {
   std::ofstream out(outputDirectory / picture.file, std::ios::binary);
   out << screenSvg(console.screen(), console.border());
   if (!out) throw std::runtime_error(std::string("cannot write ") + picture.file);
+  return picture.alt(game.state, console.screen());
 }
 
-int run(const fs::path& scoreFile, const fs::path& outputDirectory) {
+std::string readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+int run(const fs::path& scoreFile, const fs::path& outputDirectory, const fs::path& readme) {
   const Picture pictures[] = {
       // The second hand, waiting for the player's key.
-      {"card-table.svg", " x"},
-      // The end-of-game summary after three hands.
-      {"end-of-game.svg", "   q"},
+      {"card-table.svg", " x", cardTableAlt},
+      // The end-of-game summary after two hands.
+      {"end-of-game.svg", "   q", endOfGameAlt},
   };
+  const std::string oldReadme = readText(readme);
+  std::string newReadme = oldReadme;
   fs::path work = fs::temp_directory_path() / ("cardvale-screenshot-" + std::to_string(::getpid()));
   fs::create_directories(work);
   fs::path outputs = fs::absolute(outputDirectory);
@@ -63,11 +79,20 @@ int run(const fs::path& scoreFile, const fs::path& outputDirectory) {
   fs::current_path(work);
   for (const Picture& picture : pictures) {
     fs::copy_file(scoreFile, "CARDVALE.HST", fs::copy_options::overwrite_existing);
-    takePicture(picture, outputs);
+    const std::string alt = takePicture(picture, outputs);
+    const fs::path link = fs::relative(outputs / picture.file, readme.parent_path());
+    newReadme = withPictureAlt(newReadme, link.generic_string(), alt);
     std::printf("%s\n", (outputs / picture.file).c_str());
   }
   fs::current_path(previous);
   fs::remove_all(work);
+  // Written only when a line changed, so that an unchanged README keeps its time stamp.
+  if (newReadme != oldReadme) {
+    std::ofstream out(readme, std::ios::binary);
+    out << newReadme;
+    if (!out) throw std::runtime_error("cannot write " + readme.string());
+    std::printf("%s\n", readme.c_str());
+  }
   return 0;
 }
 
@@ -75,13 +100,13 @@ int run(const fs::path& scoreFile, const fs::path& outputDirectory) {
 }  // namespace cardvale
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: cardvale_screenshot SCORE_FILE OUTPUT_DIRECTORY\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: cardvale_screenshot SCORE_FILE OUTPUT_DIRECTORY README\n");
     return 2;
   }
   try {
     namespace fs = std::filesystem;
-    return cardvale::run(fs::absolute(argv[1]), argv[2]);
+    return cardvale::run(fs::absolute(argv[1]), argv[2], fs::absolute(argv[3]));
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "cardvale_screenshot: %s\n", failure.what());
     return 1;

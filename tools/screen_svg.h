@@ -11,7 +11,9 @@ namespace cardvale {
 const char* vgaColor(int pcColor);
 
 // The screen as an SVG document: cells of 9x16 pixels on a frame of the border colour; the top
-// `rows` rows (24 or 25) are drawn.
+// `rows` rows (24 or 25) are drawn. As a terminal draws it: each background colour one seamless
+// shape, box-drawing characters as lines across their cells, shades as dots, blocks solid, and
+// the other characters as glyphs of a monospaced font.
 std::string screenSvg(const Screen& screen, int border, int rows = kRows);
 
 }  // namespace cardvale

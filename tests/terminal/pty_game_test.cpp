@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -120,6 +122,44 @@ TEST_F(PtyGameTest, AnAutomaticGameOfThousandsOfHandsEndsOnItsSummary) {
   std::string file = readFile(game.dir() / "CARDVALE.HST");
   EXPECT_EQ(file.find("Bob [Auto PTY.KST] (") != std::string::npos, chips > 1000);
   EXPECT_EQ(file.substr(0, 5), " 1 \r\n");
+}
+
+// A strategy named with an accent: saved under its UTF-8 name, as ls shows it, and loaded again
+// in the next game by the same name typed the same way.
+TEST_F(PtyGameTest, AStrategyNamedWithAnAccentIsSavedInUtf8AndLoadsAgain) {
+  const std::filesystem::path name = "STRAT\xc3\xa9GIE.KST";  // STRATéGIE.KST
+  std::string saved;
+  {
+    GameInTmux game(80, 25);
+    ASSERT_TRUE(game.answerOpeningQuestions("100", "5", "2"));
+    ASSERT_TRUE(game.screenShows("Yes (Y) or No (N) ?"));
+    game.keys("n Enter");
+    ASSERT_TRUE(game.screenShows("how many hands do you want to play at most?"));
+    game.keys("1 Enter");
+    ASSERT_TRUE(game.screenShows("at what level of chips will you walk away £"));
+    game.keys("100000 Enter");
+    for (int value = 2; value <= 11; ++value) {
+      ASSERT_TRUE(game.screenShows("worth " + std::to_string(value) + " then stand at"));
+      game.keys("16 Enter");
+    }
+    ASSERT_TRUE(game.screenShows("save this strategy as:"));
+    game.keys("-l 'stratégie'");
+    game.keys("Enter");
+    ASSERT_TRUE(game.screenShows("cash in your chips!", 30));
+    EXPECT_EQ(testing::run("ls '" + game.dir().string() + "' | grep KST"), "STRATéGIE.KST\n");
+    saved = readFile(game.dir() / name);
+  }
+  ASSERT_EQ(saved.substr(0, 8), "Cardvale");
+  GameInTmux game(80, 25);
+  std::ofstream(game.dir() / name, std::ios::binary) << saved;
+  ASSERT_TRUE(game.answerOpeningQuestions("100", "5", "2"));
+  ASSERT_TRUE(game.screenShows("Yes (Y) or No (N) ?"));
+  game.keys("y Enter");
+  ASSERT_TRUE(game.screenShows("Enter filename for strategy to load:"));
+  game.keys("-l 'stratégie'");
+  game.keys("Enter");
+  EXPECT_TRUE(game.screenShows("strategy file created by Bob on")) << game.screen();
+  EXPECT_TRUE(game.screenShows("loaded in.")) << game.screen();
 }
 
 }  // namespace

@@ -232,9 +232,8 @@ void RecordFile::openForWriting(std::string_view name) {
 
   std::string draft;
   // A file with other names is written in place, so that every name sees the new contents.
-  int descriptor = !exists || status.st_nlink == 1 ? openDraft(target, exists ? &status : nullptr,
-                                                               draft)
-                                                   : -1;
+  int descriptor =
+      !exists || status.st_nlink == 1 ? openDraft(target, exists ? &status : nullptr, draft) : -1;
   if (descriptor < 0) {
     do {
       descriptor = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, newFileMode());

@@ -44,7 +44,8 @@ class RecordFile {
   std::string readText();
   // The next item as a number; text that is not a number reads as 0 or its leading number.
   float readNumber();
-  // Closes the file; a written draft then replaces the old file. Closing a closed file does nothing.
+  // Closes the file; a written draft then replaces the old file. Closing a closed file does
+  // nothing.
   void close();
 
   bool isOpen() const { return mode_ != Mode::Closed; }

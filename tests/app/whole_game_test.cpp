@@ -155,8 +155,8 @@ TEST_F(WholeGameTest, WhatWasDrawnIsOnScreenBeforeTheScoreFileIsOpened) {
     bool readOnly;  // false: no score file at all
     int code;
     int step;
-    int row;              // the last row drawn before the file is opened
-    const char* drawn;    // how that row begins
+    int row;            // the last row drawn before the file is opened
+    const char* drawn;  // how that row begins
   };
   const Case cases[] = {
       {"loading a missing file", false, kFileNotFound, 5100, 14,

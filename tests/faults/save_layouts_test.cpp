@@ -194,8 +194,8 @@ TEST_F(SaveLayoutsTest, AWritableFileInAFolderThePlayerMayNotWriteIsWrittenInPla
   const Case cases[] = {{"the file itself", false}, {"through a symbolic link", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const fs::path shared = folder(std::string("shared-") + (c.throughLink ? "link" : "file"), 0,
-                                   0, 0755);
+    const fs::path shared =
+        folder(std::string("shared-") + (c.throughLink ? "link" : "file"), 0, 0, 0755);
     file(shared / "CARDVALE.HST", kShippedScores, 0, 0, 0666);
     fs::path game = shared;
     if (c.throughLink) {
@@ -239,10 +239,10 @@ TEST_F(SaveLayoutsTest, EveryNameOfALinkedScoreFileSeesTheNewTable) {
   const Case cases[] = {{"a second hard link", true}, {"a symbolic link", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const fs::path other = folder(std::string("other-") + (c.hard ? "hard" : "soft"), kAnn, kAnn,
-                                  0755);
-    const fs::path game = folder(std::string("game-") + (c.hard ? "hard" : "soft"), kAnn, kAnn,
-                                 0755);
+    const fs::path other =
+        folder(std::string("other-") + (c.hard ? "hard" : "soft"), kAnn, kAnn, 0755);
+    const fs::path game =
+        folder(std::string("game-") + (c.hard ? "hard" : "soft"), kAnn, kAnn, 0755);
     file(other / "SCORES", kShippedScores, kAnn, kAnn, 0644);
     if (c.hard) {
       fs::create_hard_link(other / "SCORES", game / "CARDVALE.HST");
@@ -288,9 +288,9 @@ TEST_F(SaveLayoutsTest, AFileSizeLimitEndsTheGameOnTheErrorScreenWith61AtTheStep
     SCOPED_TRACE(c.limit);
     const fs::path game = folder("limit-" + std::to_string(c.limit), 0, 0, 0755);
     file(game / "CARDVALE.HST", old, 0, 0, 0644);
-    GameInTmux tmux(80, 25, false, "",
-                    "prlimit --fsize=" + std::to_string(c.limit) + " env -C '" + game.string() +
-                        "'");
+    GameInTmux tmux(
+        80, 25, false, "",
+        "prlimit --fsize=" + std::to_string(c.limit) + " env -C '" + game.string() + "'");
     ASSERT_TRUE(tmux.answerOpeningQuestions("20", "5", "1"));
     ASSERT_TRUE(tmux.screenShows("SPACE to stick"));
     EXPECT_FALSE(ignoresFileSizeSignal(tmux.show("#{pane_pid}")));

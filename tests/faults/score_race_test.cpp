@@ -125,11 +125,16 @@ TEST_F(ScoreRaceTest, TakingTheLockRemovesOnlyDraftsOfTheScoreFileThatThisUserLe
   };
   // The player's own files beside the score file stay, whatever they are called.
   const Case files[] = {
-      {".CARDVALE.HST.cardvale-draft-a1B2c3", true},  {".CARDVALE.HST.cardvale-draft-ZZZZZZ", true},
-      {"CARDVALE.HST.backup", false},                 {"CARDVALE.HST.2003v1", false},
-      {"CARDVALE.HST.a1B2c3", false},                 {".CARDVALE.HST.cardvale-draft-abc", false},
-      {".CARDVALE.HST.cardvale-draft-abcdefg", false}, {".CARDVALE.HST.cardvale-draft-ab-def", false},
-      {"CARDVALE.HST.cardvale-draft-a1B2c3", false},  {".BOLD.KST.cardvale-draft-a1B2c3", false},
+      {".CARDVALE.HST.cardvale-draft-a1B2c3", true},
+      {".CARDVALE.HST.cardvale-draft-ZZZZZZ", true},
+      {"CARDVALE.HST.backup", false},
+      {"CARDVALE.HST.2003v1", false},
+      {"CARDVALE.HST.a1B2c3", false},
+      {".CARDVALE.HST.cardvale-draft-abc", false},
+      {".CARDVALE.HST.cardvale-draft-abcdefg", false},
+      {".CARDVALE.HST.cardvale-draft-ab-def", false},
+      {"CARDVALE.HST.cardvale-draft-a1B2c3", false},
+      {".BOLD.KST.cardvale-draft-a1B2c3", false},
   };
   for (const Case& c : files) writeFile(c.name, "draft\r\n");
   // Of the draft's exact name, but not a plain file of this user's: a folder, a link, a file with

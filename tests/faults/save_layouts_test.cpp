@@ -64,7 +64,7 @@ class SaveLayoutsTest : public ::testing::Test {
   }
   // A folder of the layout, owned and with the mode given.
   fs::path folder(const std::string& name, uid_t owner, gid_t group, mode_t mode) {
-    const fs::path path = root_ / name;
+    fs::path path = root_ / name;
     fs::create_directories(path);
     EXPECT_EQ(::chown(path.c_str(), owner, group), 0);
     EXPECT_EQ(::chmod(path.c_str(), mode), 0);

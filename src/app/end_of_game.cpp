@@ -46,6 +46,8 @@ void showEndOfGame(Game& game) {
   }
 
   ScoreBoard& board = state.scoreBoard;
+  // The summary is on screen while the file work runs, and stays if it fails or the game dies.
+  console.present();
   // From the load to the save no other game in this folder may save: both games are counted.
   ScoreFileLock lock;
   loadScoreBoard(board);
@@ -64,6 +66,7 @@ void showEndOfGame(Game& game) {
   std::string date = console.dateText();
   state.playerName += " (" + date.substr(date.size() - 4) + ")";
   insertScore(board, state.playerName, state.chips - state.startChips);
+  console.present();
   saveScoreBoard(board);
   lock.release();
   console.endLine();

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "records/draft_file.h"
 #include "ui/cp437_glyphs.h"
 #include "ui/line_parsing.h"
 #include "ui/number_forms.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr std::size_t kMaxNameLength = 255;
 constexpr std::size_t kMaxNumberItemLength = 255;
 constexpr int kEndOfFileMark = 26;
-constexpr std::string_view kTempSuffix = ".XXXXXX";
 
 // Code for an open (or the rename that completes a write) refused by the operating system.
 // Access refusals on a file name are "read-only file" (75); a read-only file system counts as a
@@ -129,6 +129,36 @@ void syncDirectory(const std::string& directory) {
   ::close(descriptor);
 }
 
+// A draft beside the file at target that can stand in for it: the old file's group and mode,
+// and its owner where this user may set it (a new file gets what a new file would). Its path
+// goes to draft; -1 when there can be none.
+int openDraft(const std::string& target, const struct stat* old, std::string& draft) {
+  std::string pattern = draftPattern(target);
+  const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (descriptor < 0) return -1;
+  const mode_t mode = old != nullptr ? old->st_mode & 07777 : newFileMode();
+  struct stat made {};
+  bool kept = ::fstat(descriptor, &made) == 0;
+  if (kept && old != nullptr && (made.st_uid != old->st_uid || made.st_gid != old->st_gid)) {
+    // Only a privileged user may give the file away; any member may give it the file's group.
+    if (::fchown(descriptor, old->st_uid, old->st_gid) != 0) {
+      // Whether the group was kept is checked below.
+      const int groupOnly = ::fchown(descriptor, static_cast<uid_t>(-1), old->st_gid);
+      static_cast<void>(groupOnly);
+    }
+  }
+  // The mode last, since a change of owner clears the set-user-ID and set-group-ID bits.
+  kept = kept && ::fchmod(descriptor, mode) == 0 && ::fstat(descriptor, &made) == 0 &&
+         (made.st_mode & 07777) == mode && (old == nullptr || made.st_gid == old->st_gid);
+  if (!kept) {
+    ::close(descriptor);
+    ::unlink(pattern.c_str());
+    return -1;
+  }
+  draft = std::move(pattern);
+  return descriptor;
+}
+
 }  // namespace
 
 RecordFile::~RecordFile() {
@@ -173,16 +203,17 @@ void RecordFile::openForReading(std::string_view name) {
   mode_ = Mode::Reading;
 }
 
-// The new contents go to a file of their own beside the old one, which close() renames over it,
-// so a failure before then leaves the old file whole. The checks on the old file come first so
-// that the codes are those of opening the named file itself.
+// The new contents go to a draft beside the old file, which close() renames over it, so a
+// failure before then leaves the old file whole. Where no draft can stand in for the file (none
+// can be made beside it, it would lose the file's group or mode, or the file has other names),
+// the file itself is emptied and written, as a plain open for writing does. The checks on the
+// old file come first so that the codes are those of opening the named file itself.
 void RecordFile::openForWriting(std::string_view name) {
   requireClosed();
   std::string path = diskName(name);
   std::string target = path;
   struct stat status {};
   if (!directoryExists(directoryPart(path))) raiseRunError(kPathNotFound);
-  mode_t mode = newFileMode();
   bool exists = false;
   if (::stat(path.c_str(), &status) == 0) {
     exists = true;
@@ -192,10 +223,9 @@ void RecordFile::openForWriting(std::string_view name) {
     // A file without write permission is read-only, also for a user the system lets write it.
     if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) raiseRunError(kPathAccessError);
     if (::access(path.c_str(), W_OK) != 0) raiseRunError(openFailureCode(errno));
-    mode = status.st_mode & 07777;
     struct stat link {};
     if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-      // Write through a link: replace the file it names, not the link.
+      // Write through a link: save the file it names, and keep the link.
       char resolved[PATH_MAX];
       if (::realpath(path.c_str(), resolved) == nullptr) raiseRunError(openFailureCode(errno));
       target = resolved;
@@ -204,29 +234,29 @@ void RecordFile::openForWriting(std::string_view name) {
     raiseRunError(openFailureCode(errno));
   }
 
-  const std::size_t slash = target.rfind('/');
-  const std::size_t baseStart = slash == std::string::npos ? 0 : slash + 1;
-  // The unique suffix must still fit in a file name of at most 255 bytes.
-  std::string temp = target.substr(0, baseStart) +
-                     target.substr(baseStart, kMaxNameLength - kTempSuffix.size()) +
-                     std::string(kTempSuffix);
-  const int descriptor = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (descriptor < 0) raiseRunError(openFailureCode(errno));
-  // Best effort: the new file keeps the old one's permissions and owner.
-  (void)::fchmod(descriptor, mode);
-  if (exists) (void)::fchown(descriptor, status.st_uid, status.st_gid);
+  std::string draft;
+  // A file with other names is written in place, so that every name sees the new contents.
+  int descriptor =
+      !exists || status.st_nlink == 1 ? openDraft(target, exists ? &status : nullptr, draft) : -1;
+  if (descriptor < 0) {
+    do {
+      descriptor = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, newFileMode());
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) raiseRunError(openFailureCode(errno));
+  }
 
   descriptor_ = descriptor;
   path_ = std::move(path);
-  tempPath_ = std::move(temp);
+  tempPath_ = std::move(draft);
   target_ = std::move(target);
   mode_ = Mode::Writing;
 }
 
-// Removes a write that did not complete; the old file stays as it was.
+// Ends a write that did not complete: a draft is removed and the old file stays as it was; a file
+// written in place keeps what it was given.
 void RecordFile::discardWrite() noexcept {
   ::close(descriptor_);
-  ::unlink(tempPath_.c_str());
+  if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
   descriptor_ = -1;
   tempPath_.clear();
   target_.clear();
@@ -293,8 +323,10 @@ void RecordFile::close() {
   descriptor_ = -1;
   // On Linux the descriptor is released even when close reports EINTR.
   if (::close(descriptor) != 0 && errno != EINTR) failWrite(transferFailureCode(errno));
-  if (::rename(tempPath_.c_str(), target_.c_str()) != 0) failWrite(openFailureCode(errno));
-  syncDirectory(directoryPart(target_));
+  if (!tempPath_.empty()) {
+    if (::rename(tempPath_.c_str(), target_.c_str()) != 0) failWrite(openFailureCode(errno));
+    syncDirectory(directoryPart(target_));
+  }
   tempPath_.clear();
   target_.clear();
   mode_ = Mode::Closed;

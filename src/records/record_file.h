@@ -26,14 +26,15 @@ inline constexpr int kPathNotFound = 76;       // a directory in the name does n
 class RecordFile {
  public:
   RecordFile() = default;
-  // A file still open is closed; a write that was never closed is thrown away, old file kept.
+  // A file still open is closed; a draft that was never closed is thrown away, old file kept.
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
   // Opens an existing file; reading starts at its first byte.
   void openForReading(std::string_view name);
-  // Starts a new file that replaces the named one when it is closed.
+  // Starts a draft that replaces the named file when it is closed; where a draft cannot stand in
+  // for the file, empties the file and writes it in place.
   void openForWriting(std::string_view name);
   // Appends a text item and its CR LF.
   void writeText(std::string_view text);
@@ -43,7 +44,8 @@ class RecordFile {
   std::string readText();
   // The next item as a number; text that is not a number reads as 0 or its leading number.
   float readNumber();
-  // Closes the file; a written file then replaces the old one. Closing a closed file does nothing.
+  // Closes the file; a written draft then replaces the old file. Closing a closed file does
+  // nothing.
   void close();
 
   bool isOpen() const { return mode_ != Mode::Closed; }
@@ -67,7 +69,7 @@ class RecordFile {
   int descriptor_ = -1;
   std::string path_;      // the file that is read, or that the written file replaces
   std::string target_;    // the file the written one replaces: path_, or the file a link names
-  std::string tempPath_;  // the new file while it is being written
+  std::string tempPath_;  // the draft while it is being written; empty when written in place
   std::array<unsigned char, 128> buffer_{};
   std::size_t bufferCount_ = 0;
   std::size_t position_ = 0;

@@ -39,6 +39,8 @@ void loadStrategy(Game& game) {
   Strategy& strategy = game.state.strategy;
   nameFile(console, strategy, " Enter filename for strategy to load:");
 
+  // What was typed is on screen while the file is read, and stays if that fails.
+  console.present();
   RecordFile file;
   file.openForReading(strategy.fileName);
   std::string header = file.readText();
@@ -67,6 +69,7 @@ void saveStrategy(Game& game) {
   nameFile(game.console, strategy, " Enter filename to save this strategy as:");
   std::string header = headerOf(state, game.console.dateText());
 
+  game.console.present();
   RecordFile file;
   file.openForWriting(strategy.fileName);
   file.writeText(header);

@@ -48,8 +48,9 @@ double HeadlessPlatform::secondsSinceMidnight() {
   return clock_;
 }
 
-void HeadlessPlatform::show(const Frame&) {
+void HeadlessPlatform::show(const Frame& frame) {
   ++framesShown_;
+  if (onShow_) onShow_(frame);
 }
 
 }  // namespace cardvale

@@ -28,6 +28,8 @@ class HeadlessPlatform : public Platform {
   void onClockRead(std::function<void(HeadlessPlatform&)> hook) { onClockRead_ = std::move(hook); }
   void setDate(CalendarDate date) { date_ = date; }
   int framesShown() const { return framesShown_; }
+  // Called with every frame shown, so a test can see what was on the display and when.
+  void onShow(std::function<void(const Frame&)> hook) { onShow_ = std::move(hook); }
   double timeSlept() const { return slept_; }
 
   std::optional<Key> takeKey() override;
@@ -43,6 +45,7 @@ class HeadlessPlatform : public Platform {
   double clock_ = 12 * 3600.0;
   double slept_ = 0;
   std::function<void(HeadlessPlatform&)> onClockRead_;
+  std::function<void(const Frame&)> onShow_;
   CalendarDate date_{2003, 12, 21};
   int framesShown_ = 0;
 };

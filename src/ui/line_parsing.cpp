@@ -1,5 +1,7 @@
 #include "ui/line_parsing.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
 
 namespace cardvale {
@@ -49,12 +51,15 @@ std::size_t numberLength(std::string_view text) {
   return i;
 }
 
-// Converts a matched number with the C library, so the float is correctly rounded.
+// Converts a matched number with the C library, so the float is correctly rounded. A number too
+// large for a float becomes the largest one of its sign: no infinity enters the game.
 float convertNumber(char* text) {
   for (char* c = text; *c; ++c) {
     if (*c == 'D' || *c == 'd') *c = 'e';
   }
-  return std::strtof(text, nullptr);
+  const float value = std::strtof(text, nullptr);
+  if (std::isinf(value)) return std::signbit(value) ? -FLT_MAX : FLT_MAX;
+  return value;
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ std::string firstTextItem(std::string_view line);
 
 // The number at the start of a text: an optional sign, digits with at most one point and an
 // optional exponent (E, e, D or d). Reading stops at the first character that does not fit;
-// no digit at all gives 0. Leading blanks are not skipped here.
+// no digit at all gives 0; beyond the float range, the largest float of that sign. Leading blanks
+// are not skipped here.
 float leadingNumber(std::string_view text);
 
 // The number typed on a line: leading blanks (space, tab, line feed) skipped, then leadingNumber.

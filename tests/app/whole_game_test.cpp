@@ -1,10 +1,13 @@
 // Whole games through the headless console, from the title screen to the credits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/run_game.h"
+#include "records/record_file.h"
 #include "support/screen_rows.h"
 #include "support/temp_directory.h"
 #include "ui/headless_platform.h"
@@ -144,6 +147,66 @@ TEST_F(WholeGameTest, MissingScoreFileEndsOnTheErrorScreenBelowTheResults) {
   EXPECT_EQ(rowColors(screen(), 19), "0/7*24 1/7*56");
   EXPECT_EQ(rowColors(screen(), 21), "4/7*74 1/7*6");
   EXPECT_FALSE(std::filesystem::exists("CARDVALE.HST"));
+}
+
+TEST_F(WholeGameTest, WhatWasDrawnIsOnScreenBeforeTheScoreFileIsOpened) {
+  struct Case {
+    const char* what;
+    bool readOnly;  // false: no score file at all
+    int code;
+    int step;
+    int row;            // the last row drawn before the file is opened
+    const char* drawn;  // how that row begins
+  };
+  const Case cases[] = {
+      {"loading a missing file", false, kFileNotFound, 5100, 14,
+       " You lose - only dealer had blackjack"},
+      {"saving a read-only file", true, kPathAccessError, 5000, 16,
+       " Over the  1  games played to date the casino is"},
+  };
+  const auto begins = [](const Screen& screen, int row, const std::string& text) {
+    return rowTrimmed(screen, row).rfind(text, 0) == 0;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("CARDVALE.HST");
+    if (c.readOnly) {
+      shipScoreFile();
+      std::filesystem::permissions("CARDVALE.HST", std::filesystem::perms::owner_read);
+    }
+    HeadlessPlatform platform;
+    Console console(platform);
+    Game game(console, random);
+    std::vector<Screen> shown;
+    platform.onShow([&](const Frame& frame) { shown.push_back(frame.screen); });
+    platform.typeLine("");
+    platform.typeLine("Ann");
+    platform.typeLine("100");
+    platform.typeLine("5");
+    platform.typeLine("1");
+    platform.typeKeys(" q");
+    platform.typeLine("");  // the error screen's Enter
+    EXPECT_EQ(runGame(game), 1);
+    // A frame from before the error screen showed the summary down to that row.
+    const bool shownBefore = std::any_of(shown.begin(), shown.end(), [&](const Screen& frame) {
+      bool error = false;
+      for (int row = 1; row <= kRows; ++row) error = error || begins(frame, row, " *** ERROR");
+      return !error && begins(frame, 1, " End of the game") && begins(frame, c.row, c.drawn);
+    });
+    EXPECT_TRUE(shownBefore);
+    // The error screen follows below it, and it stays.
+    const Screen& last = console.screen();
+    const std::string ended =
+        " ERR  " + std::to_string(c.code) + "  --- ERL  " + std::to_string(c.step);
+    bool drawn = false;
+    bool error = false;
+    for (int row = 1; row <= kRows; ++row) {
+      drawn = drawn || begins(last, row, c.drawn);
+      error = error || rowTrimmed(last, row) == ended;
+    }
+    EXPECT_TRUE(drawn);
+    EXPECT_TRUE(error);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/game.h"
+#include "records/draft_file.h"
 #include "records/record_file.h"
 #include "records/records_fixture.h"
 #include "records/score_file.h"
@@ -93,7 +94,7 @@ class RecordFaultsTest : public InTempDirectory {
     int drafts = 0;
     for (const std::string& entry : listing()) {
       if (entry != name) {
-        EXPECT_EQ(entry.substr(0, name.size() + 1), name + ".") << entry;
+        EXPECT_TRUE(isDraftName(entry, name)) << entry;
         ++drafts;
       }
     }

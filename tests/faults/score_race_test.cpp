@@ -118,16 +118,58 @@ TEST_F(ScoreRaceTest, TheLockWaitsForTheOtherGameAndDiesWithIt) {
   ::close(ready[1]);
 }
 
-TEST_F(ScoreRaceTest, TakingTheLockRemovesOnlyDraftsOfTheScoreFile) {
-  const char* const names[] = {"CARDVALE.HST.a1B2c3", "CARDVALE.HST.zzzzzz",
-                               "CARDVALE.HST.abc",    "CARDVALE.HST.abcdefg",
-                               "BOLD.KST.a1B2c3",     "CARDVALE.HST.ab-def"};
-  for (const char* name : names) writeFile(name, "draft\r\n");
+TEST_F(ScoreRaceTest, TakingTheLockRemovesOnlyDraftsOfTheScoreFileThatThisUserLeft) {
+  struct Case {
+    const char* name;
+    bool removed;
+  };
+  // The player's own files beside the score file stay, whatever they are called.
+  const Case files[] = {
+      {".CARDVALE.HST.cardvale-draft-a1B2c3", true},
+      {".CARDVALE.HST.cardvale-draft-ZZZZZZ", true},
+      {"CARDVALE.HST.backup", false},
+      {"CARDVALE.HST.2003v1", false},
+      {"CARDVALE.HST.a1B2c3", false},
+      {".CARDVALE.HST.cardvale-draft-abc", false},
+      {".CARDVALE.HST.cardvale-draft-abcdefg", false},
+      {".CARDVALE.HST.cardvale-draft-ab-def", false},
+      {"CARDVALE.HST.cardvale-draft-a1B2c3", false},
+      {".BOLD.KST.cardvale-draft-a1B2c3", false},
+  };
+  for (const Case& c : files) writeFile(c.name, "draft\r\n");
+  // Of the draft's exact name, but not a plain file of this user's: a folder, a link, a file with
+  // a second name.
+  std::filesystem::create_directory(".CARDVALE.HST.cardvale-draft-folder");
+  std::filesystem::create_symlink("CARDVALE.HST.backup", ".CARDVALE.HST.cardvale-draft-linked");
+  std::filesystem::create_hard_link("CARDVALE.HST.2003v1", ".CARDVALE.HST.cardvale-draft-second");
+  std::set<std::string> expected = listing();
+  for (const Case& c : files) {
+    if (c.removed) expected.erase(c.name);
+  }
+  if (::geteuid() == 0) {
+    // Another user's file of that name is not this game's to remove.
+    writeFile(".CARDVALE.HST.cardvale-draft-others", "draft\r\n");
+    ASSERT_EQ(::chown(".CARDVALE.HST.cardvale-draft-others", 4321, 4321), 0);
+    expected.insert(".CARDVALE.HST.cardvale-draft-others");
+  }
   ScoreFileLock lock;
   EXPECT_TRUE(lock.held());
-  EXPECT_EQ(listing(),
-            (std::set<std::string>{"CARDVALE.HST", "CARDVALE.HST.abc", "CARDVALE.HST.abcdefg",
-                                   "BOLD.KST.a1B2c3", "CARDVALE.HST.ab-def"}));
+  EXPECT_EQ(listing(), expected);
+  EXPECT_EQ(readFile("CARDVALE.HST.backup"), "draft\r\n");
+}
+
+TEST_F(ScoreRaceTest, TheLockCleansUpInTheFolderThatHoldsTheLinkedScoreFile) {
+  std::filesystem::create_directory("shared");
+  std::filesystem::rename("CARDVALE.HST", "shared/SCORES");
+  std::filesystem::create_symlink("shared/SCORES", "CARDVALE.HST");
+  const char* const names[] = {"shared/.SCORES.cardvale-draft-a1B2c3",
+                               "shared/.CARDVALE.HST.cardvale-draft-a1B2c3",
+                               ".CARDVALE.HST.cardvale-draft-a1B2c3"};
+  for (const char* name : names) writeFile(name, "draft\r\n");
+  { ScoreFileLock lock; }
+  EXPECT_FALSE(std::filesystem::exists(names[0]));
+  EXPECT_TRUE(std::filesystem::exists(names[1]));
+  EXPECT_TRUE(std::filesystem::exists(names[2]));
 }
 
 }  // namespace

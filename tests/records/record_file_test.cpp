@@ -1,10 +1,12 @@
 #include "records/record_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <vector>
 
+#include "records/draft_file.h"
 #include "records/records_fixture.h"
 
 namespace cardvale {
@@ -286,7 +288,12 @@ TEST_F(RecordFileTest, TheOldFileStaysUntilTheNewOneIsClosed) {
   file.openForWriting("old.txt");
   file.writeText("new");
   EXPECT_EQ(readFile("OLD.TXT"), "old\r\n");
-  EXPECT_EQ(listing().size(), 2u);  // the new file is written beside the old one
+  // The new file is written beside the old one, as a hidden draft marked as the game's.
+  const std::set<std::string> names = listing();
+  ASSERT_EQ(names.size(), 2u);
+  const std::string draft = *names.begin();
+  EXPECT_TRUE(isDraftName(draft, "OLD.TXT")) << draft;
+  EXPECT_EQ(draft.rfind(".OLD.TXT.cardvale-draft-", 0), 0u) << draft;
   file.close();
   EXPECT_EQ(readFile("OLD.TXT"), "new\r\n");
   EXPECT_EQ(listing(), (std::set<std::string>{"OLD.TXT"}));
@@ -320,15 +327,71 @@ TEST_F(RecordFileTest, TwoWritersOfOneNameDoNotClash) {
   EXPECT_EQ(listing(), (std::set<std::string>{"SAME.REC"}));
 }
 
-TEST_F(RecordFileTest, WritingThroughALinkReplacesTheFileItNames) {
-  writeFile("REAL.TXT", "old\r\n");
-  std::filesystem::create_symlink("REAL.TXT", "LINK.TXT");
+TEST_F(RecordFileTest, WritingThroughALinkSavesTheFileItNamesAndKeepsTheLink) {
+  std::filesystem::create_directory("real");
+  writeFile("real/REAL.TXT", "old\r\n");
+  std::filesystem::create_symlink("real/REAL.TXT", "LINK.TXT");
   RecordFile file;
   file.openForWriting("link.txt");
   file.writeText("new");
+  // The draft stands beside the file the link names, not beside the link.
+  EXPECT_EQ(listing(), (std::set<std::string>{"LINK.TXT", "real"}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("real"), {}), 2);
   file.close();
   EXPECT_TRUE(std::filesystem::is_symlink("LINK.TXT"));
-  EXPECT_EQ(readFile("REAL.TXT"), "new\r\n");
+  EXPECT_EQ(readFile("real/REAL.TXT"), "new\r\n");
+  EXPECT_EQ(readFile("LINK.TXT"), "new\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("real"), {}), 1);
+}
+
+TEST_F(RecordFileTest, AFileWithOtherNamesIsWrittenInPlaceSoEveryNameSeesIt) {
+  std::filesystem::create_directory("other");
+  writeFile("OLD.TXT", "old\r\n");
+  std::filesystem::create_hard_link("OLD.TXT", "other/SECOND");
+  struct stat before {};
+  ASSERT_EQ(::stat("OLD.TXT", &before), 0);
+  RecordFile file;
+  file.openForWriting("OLD.TXT");
+  // Emptied at the open, as a plain open for writing does; no draft beside it.
+  EXPECT_EQ(readFile("other/SECOND"), "");
+  EXPECT_EQ(listing(), (std::set<std::string>{"OLD.TXT", "other"}));
+  file.writeText("new");
+  file.close();
+  EXPECT_EQ(readFile("OLD.TXT"), "new\r\n");
+  EXPECT_EQ(readFile("other/SECOND"), "new\r\n");
+  struct stat after {};
+  ASSERT_EQ(::stat("OLD.TXT", &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_nlink, 2u);
+}
+
+TEST_F(RecordFileTest, TheDraftKeepsTheFilesOwnerGroupAndMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user and group needs root";
+  struct Case {
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+  };
+  const Case cases[] = {{4321, 4322, 0640}, {0, 4323, 0664}, {4324, 0, 0606}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.owner);
+    writeFile("OLD.TXT", "old\r\n");
+    ASSERT_EQ(::chown("OLD.TXT", c.owner, c.group), 0);
+    ASSERT_EQ(::chmod("OLD.TXT", c.mode), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat("OLD.TXT", &before), 0);
+    RecordFile file;
+    file.openForWriting("OLD.TXT");
+    file.writeText("new");
+    file.close();
+    struct stat after {};
+    ASSERT_EQ(::stat("OLD.TXT", &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);  // a draft renamed over it
+    EXPECT_EQ(after.st_uid, c.owner);
+    EXPECT_EQ(after.st_gid, c.group);
+    EXPECT_EQ(after.st_mode & 07777, c.mode);
+    EXPECT_EQ(readFile("OLD.TXT"), "new\r\n");
+  }
 }
 
 TEST_F(RecordFileTest, AFullDiskRaises61AndKeepsTheOldFile) {
@@ -349,6 +412,23 @@ TEST_F(RecordFileTest, AFullDiskRaises61AndKeepsTheOldFile) {
     EXPECT_EQ(readFile("OLD.TXT"), "old\r\n");
     EXPECT_EQ(listing(), (std::set<std::string>{"OLD.TXT"}));
   }
+}
+
+TEST_F(RecordFileTest, AFullDiskWhileWritingInPlaceLeavesWhatTheDiskTook) {
+  writeFile("OLD.TXT", "old\r\n");
+  std::filesystem::create_hard_link("OLD.TXT", "SECOND.TXT");
+  const RunError error = runErrorWithFileSizeLimit(8, [] {
+    RecordFile file;
+    file.openForWriting("OLD.TXT");
+    file.writeNumber(12);
+    file.writeText("more");
+    file.close();
+  });
+  EXPECT_EQ(error.code, kDiskFull);
+  // The items before the failing write, then the part of it that fitted.
+  EXPECT_EQ(readFile("OLD.TXT"), " 12 \r\nmo");
+  EXPECT_EQ(readFile("SECOND.TXT"), " 12 \r\nmo");
+  EXPECT_EQ(listing(), (std::set<std::string>{"OLD.TXT", "SECOND.TXT"}));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "support/temp_directory.h"
 #include "ui/run_error.h"
+#include "ui/terminal/terminal_platform.h"
 
 namespace cardvale {
 
@@ -32,15 +33,16 @@ RunError runErrorOf(Action&& action) {
   return RunError{0, 0};
 }
 
-// Runs the action in a child process whose files may not grow beyond limit bytes (writes past it
-// fail as on a full disk) and returns the RunError it raised, code 0 for none.
+// Runs the action in a child process whose files may not grow beyond limit bytes and returns the
+// RunError it raised, code 0 for none. The child takes SIGXFSZ as the game's start-up leaves it,
+// so writes past the limit fail as on a full disk; the built game is tried under prlimit.
 inline RunError runErrorWithFileSizeLimit(rlim_t limit, const std::function<void()>& action) {
   int channel[2];
   if (::pipe(channel) != 0) return RunError{-1, 0};
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(channel[0]);
-    ::signal(SIGXFSZ, SIG_IGN);
+    ignoreFileSizeSignal();
     const rlimit size{limit, limit};
     ::setrlimit(RLIMIT_FSIZE, &size);
     RunError result{0, 0};

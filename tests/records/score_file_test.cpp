@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cfloat>
 #include <vector>
 
 #include "records/record_file.h"
@@ -140,6 +141,26 @@ TEST_F(ScoreFileTest, AFullDiskRaises61AtTheFailingWriteAndKeepsTheOldFile) {
     EXPECT_EQ(readFile("CARDVALE.HST"), firstLines(42));
     EXPECT_EQ(listing(), (std::set<std::string>{"CARDVALE.HST"}));
   }
+}
+
+TEST_F(ScoreFileTest, NumbersTooLargeForAFloatLoadAsTheLargestFloatOfTheirSign) {
+  writeFile("CARDVALE.HST", " 1E39 \r\n-1E39 \r\nAnn\r\n 1D40 \r\n" + firstLines(42).substr(21));
+  ScoreBoard board;
+  loadScoreBoard(board);
+  EXPECT_EQ(board.gamesPlayed, FLT_MAX);
+  EXPECT_EQ(board.playersNet, -FLT_MAX);
+  EXPECT_EQ(board.entries[1].score, FLT_MAX);
+  // The game goes on from there: the totals stay finite and the board saves and loads again.
+  recordGame(board, 150, 100);
+  EXPECT_EQ(board.gamesPlayed, FLT_MAX);
+  EXPECT_EQ(board.playersNet, -FLT_MAX);
+  saveScoreBoard(board);
+  EXPECT_EQ(readFile("CARDVALE.HST").substr(0, 53),
+            " 3.402823E+38 \r\n-3.402823E+38 \r\nAnn\r\n 3.402823E+38 \r\n");
+  ScoreBoard again;
+  loadScoreBoard(again);
+  EXPECT_EQ(again.gamesPlayed, 3.402823e38f);
+  EXPECT_EQ(again.entries[2].name, "Name");
 }
 
 TEST(RecordGame, AddsTheGameToTheTotals) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "records/record_file.h"
 #include "strategy/strategy_fixture.h"
@@ -152,6 +153,39 @@ TEST_F(StrategyFileTest, MissingFileEndsTheGame) {
   } catch (const RunError& error) {
     EXPECT_EQ(error.code, kFileNotFound);
     EXPECT_EQ(error.step, 3100);
+  }
+}
+
+TEST_F(StrategyFileTest, TheTypedNameIsOnScreenBeforeTheFileIsOpened) {
+  struct Case {
+    bool saving;
+    const char* row;  // as the line entry left it
+    int code;
+    int step;
+  };
+  const Case cases[] = {
+      {false, " Enter filename for strategy to load:nowhere", kFileNotFound, 3100},
+      {true, " Enter filename to save this strategy as:nodir/x", kPathNotFound, 3200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    console.clearScreen();
+    game.state.strategy.fileName.clear();
+    const std::string typed = std::string(c.row).substr(std::string(c.row).find(':') + 1);
+    platform.typeLine(typed);
+    std::vector<std::string> shown;
+    platform.onShow([&](const Frame& frame) { shown.push_back(rowTrimmed(frame.screen, 1)); });
+    try {
+      c.saving ? saveStrategy(game) : loadStrategy(game);
+      ADD_FAILURE() << "the file was opened";
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.code, c.code);
+      EXPECT_EQ(error.step, c.step);
+    }
+    // Every key was waiting, so nothing but the open itself brought the display up to date.
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), c.row);
+    platform.onShow(nullptr);
   }
 }
 

@@ -38,8 +38,10 @@ bool tmuxInstalled();
 class GameInTmux {
  public:
   // With job control the script runs the game as a job of its own: Ctrl-Z stops it, the script
-  // notes the modes, waits for a line and brings the game back with fg.
-  GameInTmux(int columns, int rows, bool jobControl = false, const std::string& prelude = "") {
+  // notes the modes, waits for a line and brings the game back with fg. A launcher (setpriv,
+  // prlimit, env -C) starts the game as a user would, with nothing of the script's own in it.
+  GameInTmux(int columns, int rows, bool jobControl = false, const std::string& prelude = "",
+             const std::string& launcher = "") {
     char pattern[] = "/tmp/cardvale-pty-XXXXXX";
     dir_ = mkdtemp(pattern);
     fs::copy_file(fs::path(CARDVALE_SOURCE_DIR) / "data" / "CARDVALE.HST", dir_ / "CARDVALE.HST");
@@ -47,7 +49,7 @@ class GameInTmux {
     std::ofstream script(dir_ / "run.sh");
     script << "trap : INT\n"
            << prelude << (jobControl ? "set -m\n" : "") << "stty -g > before\n"
-           << "'" << CARDVALE_BINARY << "'\n";
+           << launcher << (launcher.empty() ? "" : " ") << "'" << CARDVALE_BINARY << "'\n";
     if (jobControl) script << "stty -g > stopped\nread line\nfg\n";
     script << "echo $? > status\nstty -g > after\nexec sleep 600\n";
     script.close();

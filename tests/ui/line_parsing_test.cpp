@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -33,9 +34,24 @@ TEST(NumberParsing, TakesLongestNumberAtStart) {
   }
 }
 
-TEST(NumberParsing, NumberTooLargeForFloatIsInfinite) {
-  EXPECT_EQ(lineNumber("1e39"), INFINITY);
-  EXPECT_EQ(lineNumber("-1D39"), -INFINITY);
+TEST(NumberParsing, NumberTooLargeForFloatIsTheLargestFloatOfItsSign) {
+  struct Case {
+    std::string line;
+    float value;
+  };
+  const Case cases[] = {
+      {"1e39", FLT_MAX},
+      {"1e40", FLT_MAX},
+      {"-1D39", -FLT_MAX},
+      {"3.4028235e38", FLT_MAX},  // rounds to the largest float itself
+      {"3.4028236e38", FLT_MAX},
+      {"-" + std::string(255, '9'), -FLT_MAX},
+      {"3.402823E+38", 3.402823e38f},  // as the largest float is written to a file
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(lineNumber(c.line), c.value) << c.line;
+    EXPECT_TRUE(std::isfinite(leadingNumber(c.line))) << c.line;
+  }
 }
 
 TEST(NumberParsing, LongDigitRunIsConvertedWhole) {

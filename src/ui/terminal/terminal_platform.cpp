@@ -107,6 +107,12 @@ bool terminalAvailable(std::string& why) {
   return true;
 }
 
+std::function<void()> ignoreFileSizeSignal() {
+  struct sigaction old {};
+  installHandler(SIGXFSZ, SIG_IGN, 0, old);
+  return [old] { sigaction(SIGXFSZ, &old, nullptr); };
+}
+
 std::uint64_t timeOfDaySeed() {
   long nanoseconds = 0;
   std::tm local = localNow(nanoseconds);
@@ -149,6 +155,7 @@ TerminalPlatform::TerminalPlatform() {
     installHandler(signalNumber, onFlagSignal, 0, old);
     processUndo_.push_back([signalNumber, old] { sigaction(signalNumber, &old, nullptr); });
   }
+  processUndo_.push_back(ignoreFileSizeSignal());
   // A path out that skips the destructor (std::exit) still gets the terminal back.
   static bool atExitRegistered = false;
   if (!atExitRegistered) atExitRegistered = std::atexit(restoreTerminalNow) == 0;

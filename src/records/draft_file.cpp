@@ -1,0 +1,65 @@
+#include "records/draft_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace cardvale {
+
+namespace {
+
+constexpr std::size_t kMaxFileName = 255;
+constexpr std::size_t kSuffixLength = 6;  // mkostemp's XXXXXX
+
+bool isLetterOrDigit(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// The file's name as the draft carries it: cut so that the whole draft name fits in 255 bytes.
+std::string_view draftBase(std::string_view fileName) {
+  const std::size_t room = kMaxFileName - 1 - kDraftMark.size() - kSuffixLength;
+  return fileName.substr(0, std::min(fileName.size(), room));
+}
+
+}  // namespace
+
+std::string draftPattern(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t baseStart = slash == std::string::npos ? 0 : slash + 1;
+  return path.substr(0, baseStart) + "." + std::string(draftBase(path.substr(baseStart))) +
+         std::string(kDraftMark) + std::string(kSuffixLength, 'X');
+}
+
+bool isDraftName(std::string_view entry, std::string_view fileName) {
+  const std::string_view base = draftBase(fileName);
+  const std::size_t prefix = 1 + base.size() + kDraftMark.size();
+  if (entry.size() != prefix + kSuffixLength || entry[0] != '.') return false;
+  if (entry.substr(1, base.size()) != base) return false;
+  if (entry.substr(1 + base.size(), kDraftMark.size()) != kDraftMark) return false;
+  return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix), entry.end(),
+                     isLetterOrDigit);
+}
+
+void removeDrafts(const std::string& folder, std::string_view fileName) {
+  DIR* directory = ::opendir(folder.c_str());
+  if (directory == nullptr) return;
+  const int descriptor = ::dirfd(directory);
+  std::vector<std::string> drafts;
+  while (const dirent* entry = ::readdir(directory)) {
+    if (isDraftName(entry->d_name, fileName)) drafts.emplace_back(entry->d_name);
+  }
+  for (const std::string& draft : drafts) {
+    // Only what a game of this user made: a plain file with one name, not a link or a folder.
+    struct stat status {};
+    if (::fstatat(descriptor, draft.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid() || status.st_nlink != 1) continue;
+    ::unlinkat(descriptor, draft.c_str(), 0);
+  }
+  ::closedir(directory);
+}
+
+}  // namespace cardvale

@@ -1,0 +1,23 @@
+#pragma once
+// Drafts: the new contents of a file are written to a draft beside it, which is then renamed over
+// it. A draft is hidden and carries the game's mark, ".NAME.cardvale-draft-" and six letters or
+// digits, so that it is never a name a player would choose, and only such files are cleaned up.
+#include <string>
+#include <string_view>
+
+namespace cardvale {
+
+// The mark between the file's name and the unique suffix.
+inline constexpr std::string_view kDraftMark = ".cardvale-draft-";
+
+// The pattern for mkostemp of a draft of the file at path: same folder, the suffix XXXXXX.
+std::string draftPattern(const std::string& path);
+
+// Whether the folder entry is by its name a draft of the named file (a name without a folder).
+bool isDraftName(std::string_view entry, std::string_view fileName);
+
+// Removes from the folder the drafts of the named file that this user's games left: regular
+// files of the draft's exact name, owned by this user. Anything else stays.
+void removeDrafts(const std::string& folder, std::string_view fileName);
+
+}  // namespace cardvale

@@ -1,0 +1,353 @@
+// The built game saving its files where players and administrators keep them: folders of other
+// users and groups (the game run as real users with setpriv), links, backups beside the score
+// file, a file-size limit (prlimit) and numbers too large for a float.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "records/draft_file.h"
+#include "support/game_in_tmux.h"
+
+namespace cardvale {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::eventually;
+using testing::GameInTmux;
+using testing::readFile;
+
+constexpr uid_t kAnn = 4101;
+constexpr uid_t kBob = 4102;
+constexpr gid_t kPlayers = 4200;
+
+// The 42 lines of a score file: the totals, then twenty entries of one name and score.
+std::string scoreFile(const std::string& games, const std::string& net, const std::string& name,
+                      const std::string& score) {
+  std::string bytes = games + "\r\n" + net + "\r\n";
+  for (int k = 1; k <= 20; ++k) bytes += name + "\r\n" + score + "\r\n";
+  return bytes;
+}
+
+const std::string kShippedScores = readFile(fs::path(CARDVALE_SOURCE_DIR) / "data/CARDVALE.HST");
+
+// The first line of a score file, without its CR LF.
+std::string firstLine(const fs::path& file) {
+  const std::string bytes = readFile(file);
+  return bytes.substr(0, bytes.find("\r\n"));
+}
+
+struct Played {
+  std::string status;   // the game's exit status, as the script noted it
+  std::string screens;  // every screen seen after the hand, one after another
+  bool restored = false;
+};
+
+class SaveLayoutsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(std::system("command -v tmux >/dev/null"), 0) << "the terminal tests need tmux";
+    std::string pattern = (fs::temp_directory_path() / "cardvale-layout-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    fs::permissions(root_, fs::perms(0755));
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  static void needRoot() {
+    if (::geteuid() != 0) GTEST_SKIP() << "running the game as other users (setpriv) needs root";
+  }
+  // A folder of the layout, owned and with the mode given.
+  fs::path folder(const std::string& name, uid_t owner, gid_t group, mode_t mode) {
+    fs::path path = root_ / name;
+    fs::create_directories(path);
+    EXPECT_EQ(::chown(path.c_str(), owner, group), 0);
+    EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+    return path;
+  }
+  static void file(const fs::path& path, const std::string& bytes, uid_t owner, gid_t group,
+                   mode_t mode) {
+    std::ofstream(path, std::ios::binary) << bytes;
+    EXPECT_EQ(::chown(path.c_str(), owner, group), 0);
+    EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+  }
+  // Starts the game in the folder as the user, with the groups given ("" for none).
+  static std::string as(uid_t user, gid_t group, const std::string& groups, const fs::path& in) {
+    return "setpriv --reuid=" + std::to_string(user) + " --regid=" + std::to_string(group) +
+           (groups.empty() ? " --clear-groups" : " --groups=" + groups) + " env -C '" +
+           in.string() + "'";
+  }
+
+  // Plays one hand of mode 1 as Bob, sticking on the first two cards, quits, and presses Enter
+  // at every closing screen (or the error screen) until the game has ended.
+  static Played playOneHand(const std::string& launcher) {
+    GameInTmux game(80, 25, false, "", launcher);
+    Played played;
+    EXPECT_TRUE(game.answerOpeningQuestions("20", "5", "1"));
+    bool stuck = false;
+    EXPECT_TRUE(eventually([&] {
+      const std::string s = game.screen();
+      if (!stuck && s.find("SPACE to stick") != std::string::npos) {
+        game.keys("Space");
+        stuck = true;
+      }
+      return s.find("Q to quit") != std::string::npos;
+    }));
+    game.keys("q");
+    endGame(game, played);
+    return played;
+  }
+
+  // Presses Enter at each closing screen until the game has ended, noting every screen seen.
+  static void endGame(GameInTmux& game, Played& played) {
+    std::string answered;
+    EXPECT_TRUE(eventually(
+        [&] {
+          if (game.written("after", 0)) return true;
+          const std::string s = game.screen();
+          if (s != answered && s.find("Press Enter to") != std::string::npos) {
+            answered = s;
+            played.screens += s;
+            game.keys("Enter");
+          }
+          return false;
+        },
+        30));
+    played.status = game.status();
+    played.restored = !game.modesBefore().empty() && game.modesAfter() == game.modesBefore() &&
+                      game.show("#{alternate_on}") == "0";
+  }
+
+  // The names in a folder that are drafts of the file.
+  static std::set<std::string> draftsIn(const fs::path& path, const std::string& name) {
+    std::set<std::string> drafts;
+    for (const auto& entry : fs::directory_iterator(path)) {
+      const std::string entryName = entry.path().filename().string();
+      if (isDraftName(entryName, name) || entryName.find("cardvale-draft") != std::string::npos) {
+        drafts.insert(entryName);
+      }
+    }
+    return drafts;
+  }
+
+  fs::path root_;
+};
+
+TEST_F(SaveLayoutsTest, BackupsBesideTheScoreFileSurviveASave) {
+  needRoot();
+  const fs::path game = folder("game", kAnn, kAnn, 0755);
+  file(game / "CARDVALE.HST", kShippedScores, kAnn, kAnn, 0644);
+  const char* const backups[] = {"CARDVALE.HST.backup", "CARDVALE.HST.2003v1",
+                                 "CARDVALE.HST.a1B2c3"};
+  for (const char* backup : backups) {
+    file(game / backup, scoreFile(" 9 ", " 0 ", backup, " 0 "), kAnn, kAnn, 0644);
+  }
+  const Played played = playOneHand(as(kAnn, kAnn, "", game));
+  EXPECT_EQ(played.status, "0\n");
+  EXPECT_EQ(firstLine(game / "CARDVALE.HST"), " 1 ");
+  for (const char* backup : backups) {
+    EXPECT_EQ(readFile(game / backup), scoreFile(" 9 ", " 0 ", backup, " 0 ")) << backup;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 4);
+}
+
+TEST_F(SaveLayoutsTest, InAGroupSharedFolderTheFileKeepsItsGroupForTheNextMember) {
+  needRoot();
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+  };
+  const Case cases[] = {{"without the set-group-ID bit", 0770}, {"with it", 02770}};
+  const std::string players = std::to_string(kPlayers);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path game = folder(std::to_string(c.folderMode), 0, kPlayers, c.folderMode);
+    file(game / "CARDVALE.HST", kShippedScores, kAnn, kPlayers, 0660);
+    // Bob's own group is not the folder's: a save must still leave the file to the group.
+    const uid_t members[] = {kBob, kAnn, kBob};
+    for (int n = 1; n <= 3; ++n) {
+      const uid_t member = members[n - 1];
+      SCOPED_TRACE(member);
+      const Played played = playOneHand(as(member, member, players, game));
+      EXPECT_EQ(played.status, "0\n");
+      EXPECT_EQ(firstLine(game / "CARDVALE.HST"), " " + std::to_string(n) + " ");
+      struct stat status {};
+      ASSERT_EQ(::stat((game / "CARDVALE.HST").c_str(), &status), 0);
+      EXPECT_EQ(status.st_gid, kPlayers);
+      EXPECT_EQ(status.st_mode & 07777, 0660u);
+      EXPECT_TRUE(draftsIn(game, "CARDVALE.HST").empty());
+    }
+  }
+}
+
+TEST_F(SaveLayoutsTest, AWritableFileInAFolderThePlayerMayNotWriteIsWrittenInPlace) {
+  needRoot();
+  struct Case {
+    const char* what;
+    bool throughLink;  // the player's own folder holds a link to the shared file
+  };
+  const Case cases[] = {{"the file itself", false}, {"through a symbolic link", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path shared =
+        folder(std::string("shared-") + (c.throughLink ? "link" : "file"), 0, 0, 0755);
+    file(shared / "CARDVALE.HST", kShippedScores, 0, 0, 0666);
+    fs::path game = shared;
+    if (c.throughLink) {
+      game = folder("ann", kAnn, kAnn, 0755);
+      fs::create_symlink(shared / "CARDVALE.HST", game / "CARDVALE.HST");
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat((shared / "CARDVALE.HST").c_str(), &before), 0);
+    const Played played = playOneHand(as(kAnn, kAnn, "", game));
+    EXPECT_EQ(played.status, "0\n");
+    EXPECT_EQ(firstLine(shared / "CARDVALE.HST"), " 1 ");
+    struct stat after {};
+    ASSERT_EQ(::stat((shared / "CARDVALE.HST").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, 0u);
+    EXPECT_EQ(after.st_mode & 07777, 0666u);
+    EXPECT_EQ(fs::is_symlink(game / "CARDVALE.HST"), c.throughLink);
+    EXPECT_TRUE(draftsIn(shared, "CARDVALE.HST").empty());
+    fs::remove_all(root_ / "ann");
+  }
+}
+
+TEST_F(SaveLayoutsTest, AFileThePlayerMayNotWriteIsRefusedWith75InAFolderThePlayerMayWrite) {
+  needRoot();
+  const fs::path game = folder("game", kAnn, kAnn, 0755);
+  file(game / "CARDVALE.HST", kShippedScores, kBob, kBob, 0644);
+  const Played played = playOneHand(as(kAnn, kAnn, "", game));
+  EXPECT_NE(played.screens.find(" ERR  75  --- ERL  5000"), std::string::npos) << played.screens;
+  EXPECT_EQ(played.status, "1\n");
+  EXPECT_TRUE(played.restored);
+  EXPECT_EQ(readFile(game / "CARDVALE.HST"), kShippedScores);
+  EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 1);
+}
+
+TEST_F(SaveLayoutsTest, EveryNameOfALinkedScoreFileSeesTheNewTable) {
+  needRoot();
+  struct Case {
+    const char* what;
+    bool hard;
+  };
+  const Case cases[] = {{"a second hard link", true}, {"a symbolic link", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path other =
+        folder(std::string("other-") + (c.hard ? "hard" : "soft"), kAnn, kAnn, 0755);
+    const fs::path game =
+        folder(std::string("game-") + (c.hard ? "hard" : "soft"), kAnn, kAnn, 0755);
+    file(other / "SCORES", kShippedScores, kAnn, kAnn, 0644);
+    if (c.hard) {
+      fs::create_hard_link(other / "SCORES", game / "CARDVALE.HST");
+    } else {
+      fs::create_symlink(other / "SCORES", game / "CARDVALE.HST");
+    }
+    const Played played = playOneHand(as(kAnn, kAnn, "", game));
+    EXPECT_EQ(played.status, "0\n");
+    EXPECT_EQ(firstLine(game / "CARDVALE.HST"), " 1 ");
+    EXPECT_EQ(firstLine(other / "SCORES"), " 1 ");
+    EXPECT_EQ(fs::is_symlink(game / "CARDVALE.HST"), !c.hard);
+    if (c.hard) {
+      EXPECT_EQ(fs::hard_link_count(other / "SCORES"), 2u);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(other), {}), 1);
+  }
+}
+
+// The game itself, not the test, ignores SIGXFSZ: its shell takes the signal's default action.
+bool ignoresFileSizeSignal(const std::string& pid) {
+  std::istringstream status(readFile("/proc/" + pid + "/status"));
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("SigIgn:", 0) == 0) {
+      const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+      return (mask >> (SIGXFSZ - 1)) & 1;
+    }
+  }
+  return false;
+}
+
+TEST_F(SaveLayoutsTest, AFileSizeLimitEndsTheGameOnTheErrorScreenWith61AtTheStep) {
+  // Every score is out of reach and the net total too large to move, so the file written is
+  // known: " 1 " (5 bytes with CR LF), " 1E+20 " (14), "Ann" (19), " 1E+20 " (28), "Ann" ...
+  const std::string old = scoreFile(" 0 ", " 1E+20 ", "Ann", " 1E+20 ");
+  struct Case {
+    int limit;
+    int step;
+  };
+  const Case cases[] = {{0, 5000}, {5, 5000}, {14, 5020}, {16, 5020}, {23, 5030}, {28, 5020}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    const fs::path game = folder("limit-" + std::to_string(c.limit), 0, 0, 0755);
+    file(game / "CARDVALE.HST", old, 0, 0, 0644);
+    GameInTmux tmux(
+        80, 25, false, "",
+        "prlimit --fsize=" + std::to_string(c.limit) + " env -C '" + game.string() + "'");
+    ASSERT_TRUE(tmux.answerOpeningQuestions("20", "5", "1"));
+    ASSERT_TRUE(tmux.screenShows("SPACE to stick"));
+    EXPECT_FALSE(ignoresFileSizeSignal(tmux.show("#{pane_pid}")));
+    EXPECT_TRUE(ignoresFileSizeSignal(std::to_string(tmux.gamePid())));
+    tmux.keys("Space");
+    ASSERT_TRUE(tmux.screenShows("Q to quit"));
+    tmux.keys("q");
+    Played played;
+    endGame(tmux, played);
+    const std::string ended = " ERR  61  --- ERL  " + std::to_string(c.step);
+    EXPECT_NE(played.screens.find(ended), std::string::npos) << played.screens;
+    EXPECT_EQ(played.status, "1\n");
+    EXPECT_TRUE(played.restored);
+    EXPECT_EQ(readFile(game / "CARDVALE.HST"), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 1);
+  }
+}
+
+TEST_F(SaveLayoutsTest, ANumberTooLargeForAFloatInTheScoreFileIsTheLargestFloat) {
+  const fs::path game = folder("game", 0, 0, 0755);
+  file(game / "CARDVALE.HST", scoreFile(" 1E39 ", "-1E39 ", "Ann", " 0 "), 0, 0, 0644);
+  const Played played = playOneHand("env -C '" + game.string() + "'");
+  EXPECT_EQ(played.status, "0\n");
+  EXPECT_NE(played.screens.find("3.402823E+38  games played to date the casino is £"),
+            std::string::npos)
+      << played.screens;
+  const std::string saved = readFile(game / "CARDVALE.HST");
+  EXPECT_EQ(saved.substr(0, 32), " 3.402823E+38 \r\n-3.402823E+38 \r\n");
+}
+
+TEST_F(SaveLayoutsTest, AWalkAwayLevelTooLargeForAFloatIsTheLargestFloat) {
+  const fs::path game = folder("game", 0, 0, 0755);
+  file(game / "CARDVALE.HST", kShippedScores, 0, 0, 0644);
+  GameInTmux tmux(80, 25, false, "", "env -C '" + game.string() + "'");
+  ASSERT_TRUE(tmux.answerOpeningQuestions("100", "5", "2"));
+  ASSERT_TRUE(tmux.screenShows("Yes (Y) or No (N) ?"));
+  tmux.keys("n Enter");
+  ASSERT_TRUE(tmux.screenShows("how many hands do you want to play at most?"));
+  tmux.keys("1 Enter");
+  ASSERT_TRUE(tmux.screenShows("at what level of chips will you walk away £"));
+  tmux.keys("1e40 Enter");
+  for (int value = 2; value <= 11; ++value) {
+    ASSERT_TRUE(tmux.screenShows("worth " + std::to_string(value) + " then stand at"));
+    tmux.keys("17 Enter");
+  }
+  ASSERT_TRUE(tmux.screenShows("save this strategy as:"));
+  tmux.keys("HUGE Enter");
+  ASSERT_TRUE(tmux.screenShows("cash in your chips!", 30));
+  Played played;
+  endGame(tmux, played);
+  EXPECT_EQ(played.status, "0\n");
+  std::istringstream lines(readFile(game / "HUGE.KST"));
+  std::string line;
+  for (int item = 1; item <= 3; ++item) std::getline(lines, line);
+  EXPECT_EQ(line, " 3.402823E+38 \r");
+  EXPECT_EQ(firstLine(game / "CARDVALE.HST"), " 1 ");
+}
+
+}  // namespace
+}  // namespace cardvale

@@ -160,7 +160,8 @@ TEST(Settlement, StatusLineCoversALongerEarlierLine) {
   table.state.chips = 1000;
   table.state.stake = 25;
   table.console.moveCursor(15, 2);
-  table.console.printText("Ann - Chips \x9c 1000  - Stake \x9c 25 ");
+  // Its last digit stands in the third column after the new line: the three blanks cover it.
+  table.console.printText("Ann - Chips \x9c 1000.25  - Stake \x9c 25 ");
   table.state.chips = 92.5;
   table.state.stake = 5;
   showStatusLine(table.game);

@@ -66,11 +66,9 @@ TEST(Shoe, ExchangedPositionsAreOnePlusTheWholePartOfRTimes208) {
     int exchange;  // 1 to 10,000: the exchange that draws ri and rj
   };
   const Case cases[] = {
-      {0.0f, 0.9999999f, 1, 208, 1},
-      {0.5f, 0.25f, 105, 53, 1},
-      {1.0f / 208, 2.5f / 208, 2, 3, 1},
-      {0.99f, 0.0f, 206, 1, 1},
-      {0.5f, 0.25f, 105, 53, 10000},
+      {0.0f, 0.9999999f, 1, 208, 1},     {0.5f, 0.25f, 105, 53, 1},
+      {1.0f / 208, 2.5f / 208, 2, 3, 1}, {0.99f, 0.0f, 206, 1, 1},
+      {0.5f, 0.25f, 105, 53, 10000},  // the last exchange
   };
   for (const Case& c : cases) {
     // The exchange under test is the only one that moves cards; every other one exchanges

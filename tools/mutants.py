@@ -10,7 +10,8 @@ the tests it names, and puts the file back. A mutant is
   SURVIVED    when every test passed: a test is missing or too weak,
   STALE       when its text is not found exactly once in the file: the list needs mending,
   UNBUILT     when the mutated tree does not compile: the mutant needs mending,
-  EQUIVALENT  when the list explains why it changes nothing the game can show (not run).
+  EQUIVALENT  when the list explains why it changes nothing the game can show (its text is
+              still checked, but it is not built or run).
 
 The exit status is 1 when any mutant survived, is stale or did not build.
 """
@@ -229,7 +230,7 @@ def main():
         except subprocess.CalledProcessError as error:
             failures.append(str(error))
 
-    threads = [threading.Thread(target=prepare, args=(w,)) for w in workers]
+    threads = [threading.Thread(target=prepare, args=(w,), daemon=True) for w in workers]
     for t in threads:
         t.start()
     for t in threads:
@@ -269,7 +270,7 @@ def main():
                 print(f"{verdict:<10} {mutant.name:<44} {time.monotonic() - begun:5.1f} s  {note}",
                       flush=True)
 
-    threads = [threading.Thread(target=serve, args=(w,)) for w in workers]
+    threads = [threading.Thread(target=serve, args=(w,), daemon=True) for w in workers]
     for t in threads:
         t.start()
     for t in threads:

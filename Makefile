@@ -103,6 +103,14 @@ lint: build
 		-extra-arg=-fno-color-diagnostics '$(CURDIR)/(src|tests|tools|bench)/' >$(BUILD)/lint.log 2>&1 \
 		|| { grep -E -A3 'warning:|error:' $(BUILD)/lint.log; exit 1; }
 
+# ---- Mutants: each rule broken on purpose must fail some test (before a change to the rules) ----
+MUTANT_FLAGS ?=
+
+.PHONY: mutants
+
+mutants:
+	python3 tools/mutants.py $(MUTANT_FLAGS)
+
 # ---- Benchmark: the game's figures, from an optimised build of its own ----
 BENCH_BUILD ?= build-bench
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/run_game.h"
 #include "support/screen_rows.h"
@@ -131,6 +132,57 @@ TEST_F(OpeningScreensTest, OpeningQuestionsWithTheirRepeatRules) {
   EXPECT_EQ(rowTrimmed(screen(), 10), "");
   for (int i = 0; i < 13; ++i) EXPECT_EQ(rowTrimmed(screen(), 11 + i), expected[i]) << 11 + i;
   EXPECT_EQ(rowColors(screen(), 11), "0/7*80");
+}
+
+// How many rows of the screen begin with the text.
+int rowsStartingWith(const Screen& screen, const std::string& text) {
+  int count = 0;
+  for (int row = 1; row <= kRows; ++row) count += rowTrimmed(screen, row).starts_with(text);
+  return count;
+}
+
+TEST(OpeningQuestions, TheLimitsOfChipsAndStake) {
+  struct Case {
+    std::vector<const char*> chips;  // the answers, the last one accepted
+    float chipsKept;
+    std::vector<const char*> stakes;
+    float stakeKept;
+    int multipleMessages;
+  };
+  const Case cases[] = {
+      {{"20"}, 20, {"5"}, 5, 0},
+      {{"1000"}, 1000, {"10"}, 10, 0},
+      {{"1000.5", "1000"}, 1000, {"25"}, 25, 0},
+      {{"20"}, 20, {"2.5", "25"}, 25, 1},
+      {{"abc", "100"}, 100, {"0", "-5", "5"}, 5, 0},
+      {{"100"}, 100, {"7", "12.5", "15"}, 15, 2},
+  };
+  const std::string chipsPrompt = " How much money do you want to take to the casino?";
+  const std::string stakePrompt = " How much do you want to stake on each hand";
+  const std::string message = " It must be a multiple of \x9c";
+  for (const Case& c : cases) {
+    HeadlessPlatform keys;
+    Console screenOf{keys};
+    SequenceRandom random{{0.0f}};
+    Game fresh{screenOf, random};
+    keys.typeLine("");  // after the rules
+    keys.typeLine("Ann");
+    for (const char* answer : c.chips) keys.typeLine(answer);
+    for (const char* answer : c.stakes) keys.typeLine(answer);
+    keys.typeLine("1");
+    startUp(fresh);
+    askOpeningQuestions(fresh);
+    const std::string name = std::string(c.chips.back()) + "/" + c.stakes.back();
+    EXPECT_EQ(fresh.state.chips, c.chipsKept) << name;
+    EXPECT_EQ(fresh.state.startChips, c.chipsKept) << name;
+    EXPECT_EQ(fresh.state.stake, c.stakeKept) << name;
+    EXPECT_EQ(fresh.state.mode, 1) << name;
+    EXPECT_EQ(keys.keysWaiting(), 0U) << name;
+    const Screen& shown = screenOf.screen();
+    EXPECT_EQ(rowsStartingWith(shown, chipsPrompt), static_cast<int>(c.chips.size())) << name;
+    EXPECT_EQ(rowsStartingWith(shown, stakePrompt), static_cast<int>(c.stakes.size())) << name;
+    EXPECT_EQ(rowsStartingWith(shown, message), c.multipleMessages) << name;
+  }
 }
 
 }  // namespace

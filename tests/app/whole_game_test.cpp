@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/end_of_game.h"
 #include "app/run_game.h"
+#include "engine/card_tables.h"
 #include "records/record_file.h"
 #include "support/screen_rows.h"
 #include "support/temp_directory.h"
@@ -123,6 +125,82 @@ TEST_F(WholeGameTest, GameRunsToTheCreditsAndEndsWithStatusZero) {
   EXPECT_EQ(rowTrimmed(screen(), 2), "Thanks for playing Cardvale - I hope you enjoyed it.");
   EXPECT_EQ(rowTrimmed(screen(), 14), "Disclaimer");
   EXPECT_EQ(rowTrimmed(screen(), 23), "Press Enter to finish");
+}
+
+TEST_F(WholeGameTest, CreditsScreenRowsAndColours) {
+  shipScoreFile();
+  answerOpeningQuestions();
+  platform.typeKeys(" q");
+  platform.typeLine("");  // summary
+  platform.typeLine("");  // high scores
+  EXPECT_EQ(play(), -1);
+  const std::string title = std::string(12, ' ') + "Cardvale v 1.08    (c) 2003  Dorvan Ketch";
+  const char* const credits[] = {
+      title.c_str(),
+      "",
+      "Thanks for playing Cardvale - I hope you enjoyed it.",
+      "",
+      "Interested in more games?",
+      "-------------------------",
+      "Latest versions of this game, those below and others can be downloaded at",
+      "https://cardvale.example.org/games",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "Disclaimer",
+      "----------",
+      "This software is provided 'as is'. I make no warranty,express or implied,",
+      "of the merchantability of this software or its fitness for any particular",
+      "purpose. In no circumstances shall I be liable for any damage,loss of profits,",
+      "or any indirect or consequential loss arising out of the use of this software",
+      "or inability to use this software, even if I have been advised of the possibilit",
+      "y of such loss.",
+      "",
+      "Press Enter to finish",
+  };
+  for (int row = 1; row <= 24; ++row) EXPECT_EQ(rowTrimmed(screen(), row), credits[row - 1]) << row;
+  EXPECT_EQ(rowColors(screen(), 1), "0/7*80");
+  EXPECT_EQ(rowColors(screen(), 3), "4/7*52 0/7*28");
+  EXPECT_EQ(rowColors(screen(), 8), "0/7*80");
+}
+
+TEST_F(WholeGameTest, CasinoLineAndProfitFollowFromTheScoreFile) {
+  struct Case {
+    const char* netItem;  // the net total in the score file, after seven games
+    float chips, startChips, maxChips;
+    const char* casino;  // the end of row 16
+    float topScore;      // position 1 of the table, all 0 before
+  };
+  const Case cases[] = {
+      {"-1239.5 ", 105, 100, 105, "\x9c 1234.5  up.", 5},
+      {" 245 ", 105, 100, 110, "\x9c 250  down.", 5},
+      {"-5 ", 105, 100, 120, "\x9c 0  down.", 5},
+      {" 1234567 ", 80.5f, 80, 120, "\x9c 1234567.5  down.", 0.5f},
+      {" 0 ", 90, 100, 120, "\x9c 10  up.", 0},
+  };
+  std::string entries;
+  for (int k = 1; k <= 20; ++k) entries += "\r\n 0 \r\n";
+  for (const Case& c : cases) {
+    writeFile("CARDVALE.HST", std::string(" 7 \r\n") + c.netItem + "\r\n" + entries);
+    HeadlessPlatform keys;
+    Console screenOf{keys};
+    Game ended{screenOf, random};
+    GameState& state = ended.state;
+    loadTables(state);
+    state.playerName = "Ann";
+    state.chips = c.chips;
+    state.startChips = c.startChips;
+    state.maxChips = c.maxChips;
+    state.handNumber = 1;
+    EXPECT_THROW(showEndOfGame(ended), ScriptEnded) << c.netItem;
+    EXPECT_EQ(rowTrimmed(screenOf.screen(), 16),
+              std::string(" Over the  8  games played to date the casino is ") + c.casino)
+        << c.netItem;
+    EXPECT_EQ(state.scoreBoard.entries[1].score, c.topScore) << c.netItem;
+  }
 }
 
 TEST_F(WholeGameTest, MissingScoreFileEndsOnTheErrorScreenBelowTheResults) {

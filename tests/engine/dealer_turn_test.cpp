@@ -27,18 +27,19 @@ TEST(DealerTurn, WhenTheDealerStops) {
     int dealerCards;
     float dealerTotal;
     float dealerBlackjack;
+    float cardsDealtAfter;  // no card is taken that the dealer does not hold
   };
   const Case cases[] = {
-      {"soft 17 stands", "AS TC 8D 6H 5C", " ", 0, 2, 17, 0},
-      {"ace lowered to 17", "TS TC 8D 6H AC 5C", " ", 0, 3, 17, 0},
-      {"draws at least once", "TS TC 8D 7H", " ", 0, 2, 17, 0},
-      {"blackjack", "AS TC 8D KH", " ", 0, 2, 21, 1},
-      {"three cards to 21 are no blackjack", "5S TC 8D 6H KH", " ", 0, 3, 21, 0},
-      {"player bust", "9S TC 8D 7H 5C", "C", 0, 1, 9, 0},
-      {"player blackjack", "9S AC KD 7H", " ", 0, 1, 9, 0},
-      {"eight cards below 17", "2S TC 8D 2H 2C 2D 2H 2S AH AS 9C", " ", 0, 8, 14, 0},
-      {"empty shoe", "TS 8C 4D", " ", 205, 1, 10, 0},
-      {"one card left", "TS 8C 4D 6H 9C", " ", 204, 2, 16, 0},
+      {"soft 17 stands", "AS TC 8D 6H 5C", " ", 0, 2, 17, 0, 4},
+      {"ace lowered to 17", "TS TC 8D 6H AC 5C", " ", 0, 3, 17, 0, 5},
+      {"draws at least once", "TS TC 8D 7H", " ", 0, 2, 17, 0, 4},
+      {"blackjack", "AS TC 8D KH", " ", 0, 2, 21, 1, 4},
+      {"three cards to 21 are no blackjack", "5S TC 8D 6H KH", " ", 0, 3, 21, 0, 5},
+      {"player bust", "9S TC 8D 7H 5C", "C", 0, 1, 9, 0, 4},
+      {"player blackjack", "9S AC KD 7H", " ", 0, 1, 9, 0, 3},
+      {"eight cards below 17", "2S TC 8D 2H 2C 2D 2H 2S AH AS 9C", " ", 0, 8, 14, 0, 10},
+      {"empty shoe", "TS 8C 4D", " ", 205, 1, 10, 0, 208},
+      {"one card left", "TS 8C 4D 6H 9C", " ", 204, 2, 16, 0, 208},
   };
   for (const Case& c : cases) {
     TableGame table;
@@ -54,7 +55,23 @@ TEST(DealerTurn, WhenTheDealerStops) {
     EXPECT_EQ(held, c.dealerCards) << c.name;
     EXPECT_EQ(table.state.totals[kDealer], c.dealerTotal) << c.name;
     EXPECT_EQ(table.state.blackjack[kDealer], c.dealerBlackjack) << c.name;
+    EXPECT_EQ(table.state.shoe.cardsDealt, c.cardsDealtAfter) << c.name;
   }
+}
+
+// The dealer's pictures on rows 1 to 6: a card's top-left frame corner stands at row 1.
+int dealerCardsShown(const Screen& screen) {
+  int shown = 0;
+  for (int slot = 1; slot <= kSlots; ++slot) {
+    if (screen.at(1, 10 * (slot - 1) + 1).character == 0xc9) ++shown;
+  }
+  return shown;
+}
+
+int dealerCardsHeld(const GameState& state) {
+  int held = 0;
+  for (int slot = 1; slot <= kSlots; ++slot) held += state.hands[kDealer].slots[slot] > 0;
+  return held;
 }
 
 TEST(DealerTurn, EachNewCardIsPacedByThePause) {
@@ -71,9 +88,23 @@ TEST(DealerTurn, EachNewCardIsPacedByThePause) {
     table.platform.typeKeys(" ");
     playerTurn(table.game);
     double before = table.platform.timeSlept();
+    // The pause reads the clock: whenever it does, the card just dealt is held but not shown.
+    std::vector<int> heldWhilePausing;
+    int shownTooEarly = 0;
+    table.platform.onClockRead([&](HeadlessPlatform&) {
+      int held = dealerCardsHeld(table.state);
+      heldWhilePausing.push_back(held);
+      if (dealerCardsShown(table.screen()) != held - 1) ++shownTooEarly;
+    });
     dealerTurn(table.game);
+    table.platform.onClockRead(nullptr);
     EXPECT_EQ(table.state.totals[kDealer], 17);
     EXPECT_NEAR(table.platform.timeSlept() - before, c.slept, 0.02) << c.pauseSeconds;
+    EXPECT_EQ(shownTooEarly, 0) << c.pauseSeconds;
+    ASSERT_FALSE(heldWhilePausing.empty()) << c.pauseSeconds;
+    EXPECT_EQ(heldWhilePausing.front(), 2) << c.pauseSeconds;
+    EXPECT_EQ(heldWhilePausing.back(), 3) << c.pauseSeconds;
+    EXPECT_EQ(dealerCardsShown(table.screen()), 3) << "the last card is shown after its pause";
   }
 }
 
@@ -129,7 +160,8 @@ TEST(Settlement, StatusLineCoversALongerEarlierLine) {
   table.state.chips = 1000;
   table.state.stake = 25;
   table.console.moveCursor(15, 2);
-  table.console.printText("Ann - Chips \x9c 1000  - Stake \x9c 25 ");
+  // Its last digit stands in the third column after the new line: the three blanks cover it.
+  table.console.printText("Ann - Chips \x9c 1000.25  - Stake \x9c 25 ");
   table.state.chips = 92.5;
   table.state.stake = 5;
   showStatusLine(table.game);

@@ -48,33 +48,46 @@ TEST(Shoe, ShuffleKeepsSixteenOfEveryRankAndFiftyTwoOfEverySuit) {
   EXPECT_EQ(game.state.shoe.cardsDealt, 0);
 }
 
+// A sequence that counts the reals drawn from it.
+class CountedSequence : public SequenceRandom {
+ public:
+  using SequenceRandom::SequenceRandom;
+  float nextReal() override {
+    ++drawn;
+    return SequenceRandom::nextReal();
+  }
+  int drawn = 0;
+};
+
 TEST(Shoe, ExchangedPositionsAreOnePlusTheWholePartOfRTimes208) {
   struct Case {
     float ri, rj;
     int i, j;
+    int exchange;  // 1 to 10,000: the exchange that draws ri and rj
   };
   const Case cases[] = {
-      {0.0f, 0.9999999f, 1, 208},
-      {0.5f, 0.25f, 105, 53},
-      {1.0f / 208, 2.5f / 208, 2, 3},
-      {0.99f, 0.0f, 206, 1},
+      {0.0f, 0.9999999f, 1, 208, 1},     {0.5f, 0.25f, 105, 53, 1},
+      {1.0f / 208, 2.5f / 208, 2, 3, 1}, {0.99f, 0.0f, 206, 1, 1},
+      {0.5f, 0.25f, 105, 53, 10000},  // the last exchange
   };
   for (const Case& c : cases) {
-    // The first exchange is the one under test; every later one exchanges position 1 with itself.
+    // The exchange under test is the only one that moves cards; every other one exchanges
+    // position 1 with itself.
     std::vector<float> draws(20000, 0.0f);
-    draws[0] = c.ri;
-    draws[1] = c.rj;
+    draws[2 * (c.exchange - 1)] = c.ri;
+    draws[2 * (c.exchange - 1) + 1] = c.rj;
     TableGame table;
-    SequenceRandom sequence(draws);
+    CountedSequence sequence(draws);
     Game game(table.console, sequence);
     shuffleShoe(game);
+    EXPECT_EQ(sequence.drawn, 20000) << "two reals for each of 10,000 exchanges";
     const Shoe& shoe = game.state.shoe;
     for (int position = 1; position <= 208; ++position) {
       int from = position == c.i ? c.j : position == c.j ? c.i : position;
       ASSERT_EQ(shoe.cards[position].rank, orderedCard(from).rank)
-          << c.i << "," << c.j << " at " << position;
+          << c.i << "," << c.j << " at " << position << ", exchange " << c.exchange;
       ASSERT_EQ(shoe.cards[position].suit, orderedCard(from).suit)
-          << c.i << "," << c.j << " at " << position;
+          << c.i << "," << c.j << " at " << position << ", exchange " << c.exchange;
     }
   }
 }

@@ -117,6 +117,7 @@ TEST_F(RecordFileTest, ReadingRules) {
        "abc\r\n12abc\r\n-1.5e2x\r\n2D2\r\n",
        {number(0), number(12), number(-150), number(200)}},
       {"comma between numbers", "-0.5 , 3\r\n", {number(-0.5f), number(3)}},
+      {"a blank ends a number", " 12 34\r\n 5 \r\n", {number(12), number(34), number(5)}},
       {"TAB and LF dropped in numbers", "\t1\t2\n\r\n9\r\n", {number(12), number(9)}},
       {"LF alone does not end a text", "one\ntwo\r\nthree\r\n", {text("onetwo"), text("three")}},
       {"blanks inside and after a text stay", "  Ann Lee  \r\n", {text("Ann Lee  ")}},

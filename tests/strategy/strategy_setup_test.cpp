@@ -129,6 +129,25 @@ TEST_F(StrategySetUpTest, WalkAwayScreenRepeatsRefusedAnswers) {
   EXPECT_EQ(game.state.strategy.walkAwayLevel, 150);
 }
 
+TEST_F(StrategySetUpTest, HandsFromOneTo9999AreTakenAtTheFirstAnswer) {
+  struct Case {
+    const char* hands;
+    float kept;
+  };
+  const Case cases[] = {{"1", 1}, {"9999", 9999}, {"9999.5", 200}};
+  for (const Case& c : cases) {
+    HeadlessPlatform keys;
+    Console prompts{keys};
+    Game fresh{prompts, random};
+    fresh.state.chips = 200;
+    // A refused number of hands takes the next answer, 200, as the hands.
+    for (const char* line : {"n", c.hands, "200", "200"}) keys.typeLine(line);
+    EXPECT_FALSE(runsToEnd([&] { setUpStrategy(fresh); })) << c.hands;
+    EXPECT_EQ(fresh.state.strategy.maxHands, c.kept) << c.hands;
+    EXPECT_EQ(fresh.state.strategy.walkAwayLevel, 200) << c.hands;
+  }
+}
+
 TEST_F(StrategySetUpTest, StandAtScreenRepeatsTheWholeLine) {
   typeWalkAwayAnswers();
   for (const char* total : {"11", "22", "16.5", "12", "21"}) platform.typeLine(total);

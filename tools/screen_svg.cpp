@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "ui/terminal/cp437_glyphs.h"
+#include "platform/cp437_glyphs.h"
 
 namespace cardvale {
 

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/run_game.h"
+#include "platform/headless_platform.h"
 #include "screen_svg.h"
-#include "ui/headless_platform.h"
 
 namespace cardvale {
 namespace {

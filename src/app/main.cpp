@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/run_game.h"
-#include "ui/terminal/terminal_platform.h"
+#include "platform/terminal/terminal_platform.h"
 
 int main() {
   using namespace cardvale;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/run_game.h"
+#include "platform/headless_platform.h"
 #include "support/screen_rows.h"
-#include "ui/headless_platform.h"
 
 namespace cardvale {
 namespace {

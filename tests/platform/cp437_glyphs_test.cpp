@@ -1,5 +1,5 @@
 // The glyph table: every code page 437 code against its expected glyph, and the way back.
-#include "ui/terminal/cp437_glyphs.h"
+#include "platform/cp437_glyphs.h"
 
 #include <gtest/gtest.h>
 

@@ -94,3 +94,23 @@ bench:
 		-DCARDVALE_BENCH=ON -DCARDVALE_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target cardvale cardvale_bench
 	$(BENCH_BUILD)/bench/cardvale_bench
+
+# ---- The game in a web page: Emscripten (Debian's emscripten), served as static files ----
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8014
+# Debian's emcc needs its acorn, which Node.js does not look for there by itself.
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
+EMSCRIPTEN_TOOLCHAIN ?= /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+
+.PHONY: web serve-web
+
+$(WEB_BUILD)/Makefile: CMakeLists.txt cmake/web.cmake
+	$(EMSCRIPTEN_ENV) cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN) \
+		-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" $(CMAKE_FLAGS)
+
+web: $(WEB_BUILD)/Makefile
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the page on http://localhost:$(WEB_PORT)/ until interrupted.
+serve-web: web
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)

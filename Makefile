@@ -114,3 +114,15 @@ web: $(WEB_BUILD)/Makefile
 # Serves the page on http://localhost:$(WEB_PORT)/ until interrupted.
 serve-web: web
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
+
+# The page in headless Chromium (Debian's chromium), driven by playwright-core from npm; the
+# headless console's screens, from the native build, are the reference.
+.PHONY: test-web
+
+tests/web/node_modules: tests/web/package.json tests/web/package-lock.json
+	cd tests/web && npm ci --no-audit --no-fund
+	touch $@
+
+test-web: web build tests/web/node_modules
+	cd tests/web && WEB_BUILD=$(CURDIR)/$(WEB_BUILD) SCREEN_JSON=$(CURDIR)/$(BUILD)/tools/cardvale_screen_json \
+		SCORE_TEMPLATE=$(CURDIR)/data/CARDVALE.HST node --test web_test.mjs

@@ -8,7 +8,7 @@ set(CARDVALE_WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
 add_executable(cardvale src/app/web_main.cpp)
 target_link_libraries(cardvale PRIVATE cardvale_core)
 set_target_properties(cardvale PROPERTIES SUFFIX ".js"
-  LINK_DEPENDS "${CARDVALE_WEB_DIR}/page.js;${CMAKE_SOURCE_DIR}/data/CARDVALE.HST")
+  LINK_DEPENDS "${CARDVALE_WEB_DIR}/page.js;${CARDVALE_WEB_DIR}/file_sync.js;${CMAKE_SOURCE_DIR}/data/CARDVALE.HST")
 target_link_options(cardvale PRIVATE
   -fexceptions
   -sENVIRONMENT=web
@@ -17,6 +17,7 @@ target_link_options(cardvale PRIVATE
   -sASYNCIFY_STACK_SIZE=65536
   -lidbfs.js
   --pre-js ${CARDVALE_WEB_DIR}/page.js
+  --js-library ${CARDVALE_WEB_DIR}/file_sync.js
   --embed-file ${CMAKE_SOURCE_DIR}/data/CARDVALE.HST@/template/CARDVALE.HST)
 
 configure_file(${CARDVALE_WEB_DIR}/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)

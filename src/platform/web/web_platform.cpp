@@ -1,6 +1,7 @@
 #include "platform/web/web_platform.h"
 
 #include <emscripten.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -71,6 +72,8 @@ std::uint64_t webSeed() {
 }
 
 bool openBrowserStorage(const std::string& folder) {
+  // Emscripten starts with a umask of 0777, under which new files could be read by no one.
+  umask(022);
   const bool mounted = cv_mount_storage(folder.c_str()) != 0;
   return chdir(folder.c_str()) == 0 && mounted;
 }

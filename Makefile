@@ -126,3 +126,21 @@ tests/web/node_modules: tests/web/package.json tests/web/package-lock.json
 test-web: web build tests/web/node_modules
 	cd tests/web && WEB_BUILD=$(CURDIR)/$(WEB_BUILD) SCREEN_JSON=$(CURDIR)/$(BUILD)/tools/cardvale_screen_json \
 		SCORE_TEMPLATE=$(CURDIR)/data/CARDVALE.HST node --test web_test.mjs
+
+# The web page's figures: the browser against the native headless game in one run, the download
+# and the time to the title screen. The native reference comes from the benchmark's build.
+.PHONY: bench-web
+
+bench-web: web tests/web/node_modules
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+		-DCARDVALE_BENCH=ON -DCARDVALE_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target cardvale_screen_json
+	cd tests/web && WEB_BUILD=$(CURDIR)/$(WEB_BUILD) \
+		SCREEN_JSON=$(CURDIR)/$(BENCH_BUILD)/tools/cardvale_screen_json \
+		SCORE_TEMPLATE=$(CURDIR)/data/CARDVALE.HST node bench_web.mjs
+
+# The README's picture of the page, taken by headless Chromium.
+.PHONY: web-picture
+
+web-picture: web tests/web/node_modules
+	cd tests/web && WEB_BUILD=$(CURDIR)/$(WEB_BUILD) PICTURE=$(CURDIR)/docs/web_page.png node picture.mjs

@@ -27,7 +27,9 @@ var cardvalePage = (function () {
   var changedSinceDraw = false;
   var counters = {
     framesShown: 0, framesDrawn: 0, resumes: 0, keyWaits: 0, sleeps: 0, yields: 0,
-    waitingForKey: false
+    waitingForKey: false,
+    // When, on the page's clock, the game first waited for a key, last waited, and a key came.
+    firstKeyWaitAt: -1, lastKeyWaitAt: -1, lastKeyAt: -1
   };
   var canvas = null, context = null, scale = 1;
   var yieldChannel = new MessageChannel();
@@ -50,30 +52,32 @@ var cardvalePage = (function () {
   // scale; each is the set of its arms: up, down, left, right.
   var kDoubleLines = { 0xba: 'ud', 0xbb: 'dl', 0xbc: 'ul', 0xc8: 'ur', 0xc9: 'dr', 0xcd: 'lr' };
 
-  function drawDoubleLine(arms, x, y) {
-    var w = kCellWidth * scale, h = kCellHeight * scale;
+  // Cell edges in canvas pixels, rounded once, so that neighbouring cells meet without seams.
+  function left(column) { return Math.round(column * kCellWidth * scale); }
+  function top(row) { return Math.round(row * kCellHeight * scale); }
+
+  function drawDoubleLine(arms, x0, y0, x1, y1) {
     var t = Math.max(1, Math.round(scale));
     var d = Math.max(t + 1, Math.round(1.5 * scale));
-    var cx = Math.round(x + w / 2 - t / 2), cy = Math.round(y + h / 2 - t / 2);
-    var right = x + w, bottom = y + h;
+    var cx = Math.round((x0 + x1 - t) / 2), cy = Math.round((y0 + y1 - t) / 2);
     var up = arms.indexOf('u') >= 0, down = arms.indexOf('d') >= 0;
-    var left = arms.indexOf('l') >= 0, rightArm = arms.indexOf('r') >= 0;
-    function rect(x1, y1, x2, y2) {
-      context.fillRect(Math.min(x1, x2), Math.min(y1, y2), Math.abs(x2 - x1), Math.abs(y2 - y1));
+    var leftArm = arms.indexOf('l') >= 0, rightArm = arms.indexOf('r') >= 0;
+    function rect(xa, ya, xb, yb) {
+      context.fillRect(Math.min(xa, xb), Math.min(ya, yb), Math.abs(xb - xa), Math.abs(yb - ya));
     }
     if (up && down) {
-      rect(cx - d, y, cx - d + t, bottom);
-      rect(cx + d, y, cx + d + t, bottom);
+      rect(cx - d, y0, cx - d + t, y1);
+      rect(cx + d, y0, cx + d + t, y1);
       return;
     }
-    if (left && rightArm) {
-      rect(x, cy - d, right, cy - d + t);
-      rect(x, cy + d, right, cy + d + t);
+    if (leftArm && rightArm) {
+      rect(x0, cy - d, x1, cy - d + t);
+      rect(x0, cy + d, x1, cy + d + t);
       return;
     }
     // A corner: the outer line turns round the inner one.
-    var vy = down ? bottom : y;
-    var hx = rightArm ? right : x;
+    var vy = down ? y1 : y0;
+    var hx = rightArm ? x1 : x0;
     var outerX = rightArm ? cx - d : cx + d, innerX = rightArm ? cx + d : cx - d;
     var outerY = down ? cy - d : cy + d, innerY = down ? cy + d : cy - d;
     rect(outerX, outerY, outerX + t, vy);
@@ -106,41 +110,42 @@ var cardvalePage = (function () {
     counters.framesDrawn++;
     changedSinceDraw = false;
     document.body.style.background = kVga[border & 15];
-    var w = kCellWidth * scale, h = kCellHeight * scale;
     for (var row = 0; row < kRows; row++) {
-      var y = row * h;
+      var y0 = top(row), y1 = top(row + 1);
       // Backgrounds: one rectangle for each run of cells of one colour.
       for (var column = 0; column < kColumns;) {
         var background = cells[(row * kColumns + column) * 3 + 2] & 7;
         var end = column + 1;
         while (end < kColumns && (cells[(row * kColumns + end) * 3 + 2] & 7) === background) end++;
         context.fillStyle = kVga[background];
-        context.fillRect(Math.round(column * w), Math.round(y), Math.round(end * w) -
-          Math.round(column * w), Math.round(y + h) - Math.round(y));
+        context.fillRect(left(column), y0, left(end) - left(column), y1 - y0);
         column = end;
       }
       for (var c = 0; c < kColumns; c++) {
         var at = (row * kColumns + c) * 3;
         var code = cells[at];
         if (isBlank(code)) continue;
-        context.fillStyle = kVga[cells[at + 1] & 15];
-        var x = Math.round(c * w);
+        var color = kVga[cells[at + 1] & 15];
         var lines = kDoubleLines[code];
         if (lines) {
-          drawDoubleLine(lines, x, Math.round(y));
+          context.fillStyle = color;
+          drawDoubleLine(lines, left(c), y0, left(c + 1), y1);
         } else if (code === kLightShade) {
-          context.fillStyle = shadePattern(kVga[cells[at + 1] & 15]);
-          context.fillRect(x, Math.round(y), Math.round((c + 1) * w) - x, Math.round(y + h) - Math.round(y));
+          context.fillStyle = shadePattern(color);
+          context.fillRect(left(c), y0, left(c + 1) - left(c), y1 - y0);
+        } else {
+          context.fillStyle = color;
+          context.fillText(glyphs[code], left(c), row * kCellHeight * scale + kBaseline * scale);
         }
-        else context.fillText(glyphs[code], x, y + kBaseline * scale);
       }
     }
     if (cursor.visible) {
       // The PC's underline cursor, in the colour of its cell's glyph.
-      var at2 = ((cursor.row - 1) * kColumns + (cursor.column - 1)) * 3;
-      context.fillStyle = kVga[cells[at2 + 1] & 15];
-      context.fillRect(Math.round((cursor.column - 1) * w),
-        Math.round((cursor.row - 1) * h + 13 * scale), Math.round(w), Math.max(2, Math.round(2 * scale)));
+      var cell = ((cursor.row - 1) * kColumns + (cursor.column - 1)) * 3;
+      context.fillStyle = kVga[cells[cell + 1] & 15];
+      var cursorTop = top(cursor.row - 1) + Math.round(13 * scale);
+      context.fillRect(left(cursor.column - 1), cursorTop, left(cursor.column) - left(cursor.column - 1),
+        Math.max(2, Math.round(2 * scale)));
     }
   }
 
@@ -172,6 +177,7 @@ var cardvalePage = (function () {
   }
 
   function pushKey(character, scanCode) {
+    counters.lastKeyAt = performance.now();
     keys.push(character | (scanCode << 8));
     if (keyWaiter) {
       var waiter = keyWaiter;
@@ -238,6 +244,8 @@ var cardvalePage = (function () {
     },
     waitForKey: function () {
       counters.keyWaits++;
+      counters.lastKeyWaitAt = performance.now();
+      if (counters.firstKeyWaitAt < 0) counters.firstKeyWaitAt = counters.lastKeyWaitAt;
       return new Promise(function (resolve) {
         if (keys.length) { resume(resolve); return; }
         counters.waitingForKey = true;

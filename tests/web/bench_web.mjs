@@ -101,7 +101,7 @@ try {
   row(`Automatic game of ${kHands} hands, native headless (whole process), seconds`, bestNative.toFixed(3));
   row('Automatic game, native headless, hands/s', (kHands / bestNative).toFixed(0));
   row('Browser against native headless, time', `${(bestWeb.seconds / bestNative).toFixed(2)} x`);
-  row('Automatic game, browser, frames shown / drawn / yields to the browser',
+  row('Whole visit to the summary, frames shown / drawn / yields to the browser',
     `${bestWeb.counters.framesShown} / ${bestWeb.counters.framesDrawn} / ${bestWeb.counters.yields}`);
   for (const file of sizes) row(`Download: ${file.name}`, `${kb(file.bytes)} (gzip ${kb(file.gzip)})`);
   row('Download in all', `${kb(total)} (gzip ${kb(totalGzip)}); at most 1024 KB: ${total <= 1024 * 1024 ? 'yes' : 'NO'}`);

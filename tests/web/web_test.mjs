@@ -161,6 +161,23 @@ describe('the game in a web page', () => {
     assert.deepEqual(pixel.cell, [0xaa, 0xaa, 0xaa]);
     assert.equal(pixel.body, 'rgb(170, 170, 170)');
     assert.equal(kVga[state.border], '#aaaaaa');
+
+    // The page has the keyboard on load, and again after a click anywhere.
+    const focused = () => page.evaluate(() => document.activeElement.id);
+    assert.equal(await focused(), 'screen');
+    await page.evaluate(() => document.activeElement.blur());
+    assert.notEqual(await focused(), 'screen');
+    await page.mouse.click(5, 5);
+    assert.equal(await focused(), 'screen');
+
+    // The grid fits the window and keeps its proportions, wide or tall.
+    for (const [width, height] of [[1000, 600], [480, 800], [1600, 400]]) {
+      await page.setViewportSize({ width, height });
+      const box = await page.locator('#screen').boundingBox();
+      assert.ok(box.width <= width && box.height <= height, `${width}x${height}`);
+      assert.ok(box.width >= 0.9 * width || box.height >= 0.9 * height, `${width}x${height}`);
+      assert.ok(Math.abs(box.width / box.height - 720 / 400) < 0.01, `${width}x${height}`);
+    }
   });
 
   test('keys typed ahead, edited lines, extended keys and a hand played with keys', async () => {

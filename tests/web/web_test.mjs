@@ -195,9 +195,18 @@ describe('the game in a web page', () => {
     assertSameScreen(state, headlessFrame(opening), 'the first hand');
     assert.match(state.rows[8].text, /Press C for a card, D to double down or SPACE to stick/);
 
-    const hand = [...opening, kWait, ' '];
+    // Stick, and at once ask for another hand: the x comes while the dealer's cards are paced,
+    // and waits for the game like any key typed ahead.
+    const sleepsBefore = state.counters.sleeps;
+    const twoHands = [...opening, kWait, ' ', 'x'];
+    state = await play(page, [' ', 'x']);
+    assert.ok(state.counters.sleeps > sleepsBefore, 'the dealer\'s cards were paced');
+    assertSameScreen(state, headlessFrame(twoHands), 'the second hand');
+    assert.match(state.rows[6].text, /hand number 2/);
+
+    const hand = [...twoHands, kWait, ' '];
     state = await play(page, [' ']);
-    assertSameScreen(state, headlessFrame(hand), 'after the hand');
+    assertSameScreen(state, headlessFrame(hand), 'after the second hand');
     await page.close();
   });
 

@@ -159,6 +159,16 @@ describe('the game in a web page', () => {
       return { cell: Array.from(cell.slice(0, 3)), body: getComputedStyle(document.body).backgroundColor };
     });
     assert.deepEqual(pixel.cell, [0xaa, 0xaa, 0xaa]);
+    // The cursor stands after the prompt, an underline in its cell's colour (black) on grey.
+    const cursorPixels = await page.evaluate(({ row, column }) => {
+      const canvas = document.getElementById('screen');
+      const context = canvas.getContext('2d');
+      const x = Math.round(canvas.width * (column - 0.5) / 80);
+      const at = (fraction) => Array.from(context.getImageData(x,
+        Math.round(canvas.height * (row - 1 + fraction) / 25), 1, 1).data.slice(0, 3));
+      return { underline: at(14 / 16), above: at(4 / 16) };
+    }, state.cursor);
+    assert.deepEqual(cursorPixels, { underline: [0, 0, 0], above: [0xaa, 0xaa, 0xaa] });
     assert.equal(pixel.body, 'rgb(170, 170, 170)');
     assert.equal(kVga[state.border], '#aaaaaa');
 

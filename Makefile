@@ -121,3 +121,53 @@ bench:
 		-DCARDVALE_BENCH=ON -DCARDVALE_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target cardvale cardvale_bench
 	$(BENCH_BUILD)/bench/cardvale_bench
+
+# ---- The game in a web page: Emscripten (Debian's emscripten), served as static files ----
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8014
+# Debian's emcc needs its acorn, which Node.js does not look for there by itself.
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
+EMSCRIPTEN_TOOLCHAIN ?= /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+
+.PHONY: web serve-web
+
+$(WEB_BUILD)/Makefile: CMakeLists.txt cmake/web.cmake
+	$(EMSCRIPTEN_ENV) cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN) \
+		-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" $(CMAKE_FLAGS)
+
+web: $(WEB_BUILD)/Makefile
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the page on http://localhost:$(WEB_PORT)/ until interrupted.
+serve-web: web
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
+
+# The page in headless Chromium (Debian's chromium), driven by playwright-core from npm; the
+# headless console's screens, from the native build, are the reference.
+.PHONY: test-web
+
+tests/web/node_modules: tests/web/package.json tests/web/package-lock.json
+	cd tests/web && npm ci --no-audit --no-fund
+	touch $@
+
+test-web: web build tests/web/node_modules
+	cd tests/web && WEB_BUILD=$(CURDIR)/$(WEB_BUILD) SCREEN_JSON=$(CURDIR)/$(BUILD)/tools/cardvale_screen_json \
+		SCORE_TEMPLATE=$(CURDIR)/data/CARDVALE.HST node --test web_test.mjs
+
+# The web page's figures: the browser against the native headless game in one run, the download
+# and the time to the title screen. The native reference comes from the benchmark's build.
+.PHONY: bench-web
+
+bench-web: web tests/web/node_modules
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+		-DCARDVALE_BENCH=ON -DCARDVALE_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target cardvale_screen_json
+	cd tests/web && WEB_BUILD=$(CURDIR)/$(WEB_BUILD) \
+		SCREEN_JSON=$(CURDIR)/$(BENCH_BUILD)/tools/cardvale_screen_json \
+		SCORE_TEMPLATE=$(CURDIR)/data/CARDVALE.HST node bench_web.mjs
+
+# The README's picture of the page, taken by headless Chromium.
+.PHONY: web-picture
+
+web-picture: web tests/web/node_modules
+	cd tests/web && WEB_BUILD=$(CURDIR)/$(WEB_BUILD) PICTURE=$(CURDIR)/docs/web_page.png node picture.mjs

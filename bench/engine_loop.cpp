@@ -7,9 +7,9 @@
 #include "engine/hand_evaluation.h"
 #include "engine/opening_deal.h"
 #include "engine/shoe.h"
+#include "platform/headless_platform.h"
 #include "runs.h"
 #include "strategy/auto_player.h"
-#include "ui/headless_platform.h"
 
 namespace bench {
 

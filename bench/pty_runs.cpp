@@ -19,10 +19,10 @@
 
 #include "app/run_game.h"
 #include "bench_hooks.h"
+#include "platform/terminal/frame_encoder.h"
+#include "platform/terminal/terminal_platform.h"
 #include "runs.h"
 #include "ui/pause_timer.h"
-#include "ui/terminal/frame_encoder.h"
-#include "ui/terminal/terminal_platform.h"
 
 namespace bench {
 

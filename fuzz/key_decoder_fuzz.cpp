@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/terminal/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 namespace {
 

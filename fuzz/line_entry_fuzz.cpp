@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ui/console.h"
-#include "ui/headless_platform.h"
+#include "platform/headless_platform.h"
 #include "ui/line_parsing.h"
 #include "ui/run_error.h"
 

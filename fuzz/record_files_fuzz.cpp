@@ -16,7 +16,7 @@
 #include "records/score_file.h"
 #include "strategy/strategy_file.h"
 #include "ui/console.h"
-#include "ui/headless_platform.h"
+#include "platform/headless_platform.h"
 #include "ui/run_error.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/game.h"
-#include "ui/cp437_glyphs.h"
+#include "platform/cp437_glyphs.h"
 
 namespace cardvale {
 

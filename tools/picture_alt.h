@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/game_state.h"
-#include "ui/screen.h"
+#include "platform/screen.h"
 
 namespace cardvale {
 

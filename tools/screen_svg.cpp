@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/cp437_glyphs.h"
+#include "platform/cp437_glyphs.h"
 
 namespace cardvale {
 

@@ -3,7 +3,7 @@
 // with the code page 437 glyphs, for the README and the manual.
 #include <string>
 
-#include "ui/screen.h"
+#include "platform/screen.h"
 
 namespace cardvale {
 

@@ -14,9 +14,9 @@
 
 #include "app/run_game.h"
 #include "picture_alt.h"
+#include "platform/headless_platform.h"
 #include "readme_pictures.h"
 #include "screen_svg.h"
-#include "ui/headless_platform.h"
 
 namespace cardvale {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "app/run_game.h"
 #include "launcher/usage_text.h"
-#include "ui/terminal/terminal_platform.h"
+#include "platform/terminal/terminal_platform.h"
 
 int main(int argc, char** argv) {
   using namespace cardvale;

@@ -1,6 +1,7 @@
 #include "engine/data_reader.h"
 
-#include <charconv>
+#include <cstdlib>
+#include <string>
 
 #include "ui/run_error.h"
 
@@ -26,9 +27,9 @@ float DataReader::nextNumber() {
   std::string_view item = nextItem();
   while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
   while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
-  float value = 0;
-  std::from_chars(item.data(), item.data() + item.size(), value);
-  return value;
+  // strtof rather than from_chars, which the web build's standard library lacks for floats; the
+  // tables hold plain decimals, which both read alike.
+  return std::strtof(std::string(item).c_str(), nullptr);
 }
 
 std::string DataReader::nextText() {

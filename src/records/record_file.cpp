@@ -9,8 +9,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/cp437_glyphs.h"
 #include "records/draft_file.h"
-#include "ui/cp437_glyphs.h"
 #include "ui/line_parsing.h"
 #include "ui/number_forms.h"
 #include "ui/run_error.h"

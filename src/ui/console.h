@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "ui/platform.h"
+#include "platform/platform.h"
+#include "platform/screen.h"
 #include "ui/run_error.h"
-#include "ui/screen.h"
 
 namespace cardvale {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/run_game.h"
+#include "platform/headless_platform.h"
 #include "support/screen_rows.h"
 #include "support/temp_directory.h"
-#include "ui/headless_platform.h"
 #include "ui/number_forms.h"
 
 namespace cardvale {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/run_game.h"
+#include "platform/headless_platform.h"
 #include "support/screen_rows.h"
-#include "ui/headless_platform.h"
 
 namespace cardvale {
 namespace {

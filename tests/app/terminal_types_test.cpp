@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/run_game.h"
+#include "platform/headless_platform.h"
 #include "support/game_in_tmux.h"
 #include "support/terminal_capture.h"
-#include "ui/headless_platform.h"
 
 namespace cardvale {
 namespace {

@@ -9,10 +9,10 @@
 #include "app/end_of_game.h"
 #include "app/run_game.h"
 #include "engine/card_tables.h"
+#include "platform/headless_platform.h"
 #include "records/record_file.h"
 #include "support/screen_rows.h"
 #include "support/temp_directory.h"
-#include "ui/headless_platform.h"
 
 namespace cardvale {
 namespace {

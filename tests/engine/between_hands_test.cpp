@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "platform/platform.h"
 #include "support/cp437_text.h"
 #include "support/screen_rows.h"
 #include "support/table_game.h"
-#include "ui/platform.h"
 #include "ui/run_error.h"
 
 namespace cardvale {

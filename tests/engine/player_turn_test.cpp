@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "platform/headless_platform.h"
 #include "support/screen_rows.h"
 #include "support/table_game.h"
-#include "ui/headless_platform.h"
 
 namespace cardvale {
 namespace {

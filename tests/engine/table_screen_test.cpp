@@ -6,10 +6,10 @@
 
 #include "engine/draw_table.h"
 #include "engine/player_turn.h"
+#include "platform/headless_platform.h"
 #include "support/cp437_text.h"
 #include "support/screen_rows.h"
 #include "support/table_game.h"
-#include "ui/headless_platform.h"
 
 namespace cardvale {
 namespace {

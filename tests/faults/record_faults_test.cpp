@@ -10,13 +10,13 @@
 #include <string>
 
 #include "engine/game.h"
+#include "platform/headless_platform.h"
 #include "records/draft_file.h"
 #include "records/record_file.h"
 #include "records/records_fixture.h"
 #include "records/score_file.h"
 #include "records/score_file_lock.h"
 #include "strategy/strategy_file.h"
-#include "ui/headless_platform.h"
 
 namespace cardvale {
 namespace {

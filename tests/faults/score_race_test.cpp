@@ -9,10 +9,10 @@
 
 #include "app/end_of_game.h"
 #include "engine/card_tables.h"
+#include "platform/headless_platform.h"
 #include "records/records_fixture.h"
 #include "records/score_file.h"
 #include "records/score_file_lock.h"
-#include "ui/headless_platform.h"
 
 namespace cardvale {
 namespace {

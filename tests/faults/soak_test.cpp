@@ -8,10 +8,10 @@
 #include <string>
 
 #include "app/run_game.h"
+#include "platform/headless_platform.h"
 #include "records/records_fixture.h"
 #include "records/score_file.h"
 #include "support/screen_rows.h"
-#include "ui/headless_platform.h"
 #include "ui/line_parsing.h"
 #include "ui/number_forms.h"
 

@@ -15,9 +15,9 @@
 #include <set>
 #include <string>
 
+#include "platform/terminal/terminal_platform.h"
 #include "support/temp_directory.h"
 #include "ui/run_error.h"
-#include "ui/terminal/terminal_platform.h"
 
 namespace cardvale {
 

@@ -11,9 +11,9 @@
 
 #include "engine/card_tables.h"
 #include "engine/game.h"
+#include "platform/headless_platform.h"
 #include "support/temp_directory.h"
 #include "ui/console.h"
-#include "ui/headless_platform.h"
 #include "ui/run_error.h"
 
 namespace cardvale {

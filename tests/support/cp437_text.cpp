@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "ui/screen.h"
+#include "platform/screen.h"
 
 namespace cardvale::testing {
 

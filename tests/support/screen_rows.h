@@ -2,7 +2,7 @@
 // Reading rows of the headless console's screen for golden comparisons.
 #include <string>
 
-#include "ui/screen.h"
+#include "platform/screen.h"
 
 namespace cardvale::testing {
 

@@ -6,8 +6,8 @@
 
 #include "engine/game.h"
 #include "engine/opening_deal.h"
+#include "platform/headless_platform.h"
 #include "ui/console.h"
-#include "ui/headless_platform.h"
 #include "ui/random.h"
 
 namespace cardvale::testing {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/cp437_glyphs.h"
 #include "support/screen_rows.h"
-#include "ui/cp437_glyphs.h"
 
 namespace cardvale::testing {
 

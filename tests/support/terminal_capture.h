@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/screen.h"
+#include "platform/screen.h"
 
 namespace cardvale::testing {
 

@@ -1,5 +1,5 @@
 // The PC's text colours as the SGR codes an ANSI terminal understands.
-#include "ui/terminal/ansi_palette.h"
+#include "platform/terminal/ansi_palette.h"
 
 #include <gtest/gtest.h>
 

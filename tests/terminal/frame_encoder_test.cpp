@@ -1,5 +1,5 @@
 // The frame encoder: what a terminal is sent for a first frame and for small changes after it.
-#include "ui/terminal/frame_encoder.h"
+#include "platform/terminal/frame_encoder.h"
 
 #include <gtest/gtest.h>
 

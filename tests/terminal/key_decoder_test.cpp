@@ -1,5 +1,5 @@
 // The key decoder: byte sequences as terminals send them, with the time between them, in; keys out.
-#include "ui/terminal/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -52,8 +52,9 @@ TEST_F(ScreenshotToolTest, RewritesStaleAltTextsToThoseOfTheScriptedGames) {
   const std::string tree = readFile(source + "/README.md");
   std::string lines;
   std::istringstream in(tree);
+  // The pictures this tool draws; the web page's is taken in a browser.
   for (std::string line; std::getline(in, line);) {
-    if (line.starts_with("![")) lines += line + "\n";
+    if (line.starts_with("![") && line.ends_with(".svg)")) lines += line + "\n";
   }
   ASSERT_FALSE(lines.empty());
   writeFile("README.md",

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/headless_platform.h"
 #include "support/cp437_text.h"
 #include "support/screen_rows.h"
 #include "ui/console.h"
-#include "ui/headless_platform.h"
 #include "ui/run_error.h"
 
 namespace cardvale {

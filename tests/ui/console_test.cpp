@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "platform/headless_platform.h"
 #include "support/screen_rows.h"
-#include "ui/headless_platform.h"
 #include "ui/run_error.h"
 
 namespace cardvale {

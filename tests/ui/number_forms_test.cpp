@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless_platform.h"
 #include "ui/console.h"
-#include "ui/headless_platform.h"
 #include "ui/run_error.h"
 
 namespace cardvale {

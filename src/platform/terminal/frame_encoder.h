@@ -3,7 +3,7 @@
 // cells that changed since the frame before, colour codes only where the colour changes.
 #include <string>
 
-#include "ui/screen.h"
+#include "platform/screen.h"
 
 namespace cardvale {
 

@@ -1,4 +1,4 @@
-#include "ui/cp437_glyphs.h"
+#include "platform/cp437_glyphs.h"
 
 #include <array>
 

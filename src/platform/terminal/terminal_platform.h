@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/platform.h"
-#include "ui/terminal/frame_encoder.h"
-#include "ui/terminal/key_decoder.h"
+#include "platform/platform.h"
+#include "platform/terminal/frame_encoder.h"
+#include "platform/terminal/key_decoder.h"
 
 namespace cardvale {
 

@@ -1,6 +1,6 @@
 // The glyph table: every code page 437 code against its expected glyph, the way back, and the
 // UTF-8 spelling of file names.
-#include "ui/cp437_glyphs.h"
+#include "platform/cp437_glyphs.h"
 
 #include <gtest/gtest.h>
 

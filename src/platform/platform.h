@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "ui/screen.h"
+#include "platform/screen.h"
 
 namespace cardvale {
 

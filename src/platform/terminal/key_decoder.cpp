@@ -1,9 +1,9 @@
-#include "ui/terminal/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 #include <cstdint>
 #include <optional>
 
-#include "ui/cp437_glyphs.h"
+#include "platform/cp437_glyphs.h"
 
 namespace cardvale {
 

@@ -1,4 +1,4 @@
-#include "ui/headless_platform.h"
+#include "platform/headless_platform.h"
 
 #include <algorithm>
 

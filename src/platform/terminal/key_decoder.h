@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/platform.h"
+#include "platform/platform.h"
 
 namespace cardvale {
 

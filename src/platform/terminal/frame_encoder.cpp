@@ -1,9 +1,9 @@
-#include "ui/terminal/frame_encoder.h"
+#include "platform/terminal/frame_encoder.h"
 
 #include <algorithm>
 
-#include "ui/cp437_glyphs.h"
-#include "ui/terminal/ansi_palette.h"
+#include "platform/cp437_glyphs.h"
+#include "platform/terminal/ansi_palette.h"
 
 namespace cardvale {
 

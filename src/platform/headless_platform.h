@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "ui/platform.h"
+#include "platform/platform.h"
 
 namespace cardvale {
 

@@ -1,4 +1,4 @@
-#include "ui/terminal/ansi_palette.h"
+#include "platform/terminal/ansi_palette.h"
 
 namespace cardvale {
 

@@ -1,0 +1,23 @@
+# The game in a web page (make web): cardvale.js and cardvale.wasm beside index.html, for any
+# static file server. Waits suspend the game with Asyncify; exceptions are Emscripten's own.
+add_compile_options(-fexceptions)
+add_library(cardvale_core STATIC ${CARDVALE_SOURCES})
+target_include_directories(cardvale_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
+
+set(CARDVALE_WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
+add_executable(cardvale src/app/web_main.cpp)
+target_link_libraries(cardvale PRIVATE cardvale_core)
+set_target_properties(cardvale PROPERTIES SUFFIX ".js"
+  LINK_DEPENDS "${CARDVALE_WEB_DIR}/page.js;${CARDVALE_WEB_DIR}/file_sync.js;${CMAKE_SOURCE_DIR}/data/CARDVALE.HST")
+target_link_options(cardvale PRIVATE
+  -fexceptions
+  -sENVIRONMENT=web
+  -sASYNCIFY
+  "-sASYNCIFY_IMPORTS=[cv_wait_key,cv_sleep,cv_yield,cv_mount_storage]"
+  -sASYNCIFY_STACK_SIZE=65536
+  -lidbfs.js
+  --pre-js ${CARDVALE_WEB_DIR}/page.js
+  --js-library ${CARDVALE_WEB_DIR}/file_sync.js
+  --embed-file ${CMAKE_SOURCE_DIR}/data/CARDVALE.HST@/template/CARDVALE.HST)
+
+configure_file(${CARDVALE_WEB_DIR}/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)

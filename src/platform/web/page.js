@@ -1,0 +1,298 @@
+// The page's side of the browser platform: the key queue, the latest frame and its drawing on
+// the canvas, and the promises that the game's waits are suspended on.
+var cardvalePage = (function () {
+  'use strict';
+  var kColumns = 80, kRows = 25;
+  // The cell of the PC's 720x400 text screen; the canvas scales it to the window.
+  var kCellWidth = 9, kCellHeight = 16, kBaseline = 12, kFontSize = 15;
+  var kVga = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500',
+    '#aaaaaa', '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55',
+    '#ffffff'];
+  // Scan codes of the extended keys, by the browser's key names.
+  var kExtended = {
+    ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79, PageUp: 73,
+    PageDown: 81, Insert: 82, Delete: 83, F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65,
+    F8: 66, F9: 67, F10: 68
+  };
+  var kControl = { Enter: 13, Backspace: 8, Escape: 27, Tab: 9 };
+
+  var glyphs = new Array(256).fill(' ');
+  var fromUnicode = new Map();
+  var cells = new Uint8Array(kRows * kColumns * 3);
+  var cursor = { row: 1, column: 1, visible: false };
+  var border = 0;
+  var keys = [];
+  var keyWaiter = null;
+  var drawRequested = false;
+  var changedSinceDraw = false;
+  var counters = {
+    framesShown: 0, framesDrawn: 0, resumes: 0, keyWaits: 0, sleeps: 0, yields: 0,
+    waitingForKey: false,
+    // When, on the page's clock, the game first waited for a key, last waited, and a key came.
+    firstKeyWaitAt: -1, lastKeyWaitAt: -1, lastKeyAt: -1
+  };
+  var canvas = null, context = null, scale = 1;
+  var yieldChannel = new MessageChannel();
+  var yieldWaiters = [];
+  yieldChannel.port1.onmessage = function () {
+    var waiter = yieldWaiters.shift();
+    if (waiter) waiter();
+  };
+
+  function resume(resolve) {
+    counters.waitingForKey = false;
+    counters.resumes++;
+    resolve();
+  }
+
+  // Blanks, code 0 and the no-break space show only their background.
+  function isBlank(code) { return code === 32 || code === 0 || code === 255; }
+
+  // The double-line frame characters are drawn as lines, so that they join across cells at any
+  // scale; each is the set of its arms: up, down, left, right.
+  var kDoubleLines = { 0xba: 'ud', 0xbb: 'dl', 0xbc: 'ul', 0xc8: 'ur', 0xc9: 'dr', 0xcd: 'lr' };
+
+  // Cell edges in canvas pixels, rounded once, so that neighbouring cells meet without seams.
+  function left(column) { return Math.round(column * kCellWidth * scale); }
+  function top(row) { return Math.round(row * kCellHeight * scale); }
+
+  function drawDoubleLine(arms, x0, y0, x1, y1) {
+    var t = Math.max(1, Math.round(scale));
+    var d = Math.max(t + 1, Math.round(1.5 * scale));
+    var cx = Math.round((x0 + x1 - t) / 2), cy = Math.round((y0 + y1 - t) / 2);
+    var up = arms.indexOf('u') >= 0, down = arms.indexOf('d') >= 0;
+    var leftArm = arms.indexOf('l') >= 0, rightArm = arms.indexOf('r') >= 0;
+    function rect(xa, ya, xb, yb) {
+      context.fillRect(Math.min(xa, xb), Math.min(ya, yb), Math.abs(xb - xa), Math.abs(yb - ya));
+    }
+    if (up && down) {
+      rect(cx - d, y0, cx - d + t, y1);
+      rect(cx + d, y0, cx + d + t, y1);
+      return;
+    }
+    if (leftArm && rightArm) {
+      rect(x0, cy - d, x1, cy - d + t);
+      rect(x0, cy + d, x1, cy + d + t);
+      return;
+    }
+    // A corner: the outer line turns round the inner one.
+    var vy = down ? y1 : y0;
+    var hx = rightArm ? x1 : x0;
+    var outerX = rightArm ? cx - d : cx + d, innerX = rightArm ? cx + d : cx - d;
+    var outerY = down ? cy - d : cy + d, innerY = down ? cy + d : cy - d;
+    rect(outerX, outerY, outerX + t, vy);
+    rect(outerX, outerY, hx, outerY + t);
+    rect(innerX, innerY, innerX + t, vy);
+    rect(innerX, innerY, hx, innerY + t);
+  }
+
+  // The light shade is the PC font's pattern of one pixel in four, drawn as a pattern anchored
+  // to the canvas, so that it runs on from cell to cell without seams.
+  var shadePatterns = {};
+  function shadePattern(color) {
+    var key = color + '@' + scale;
+    if (!shadePatterns[key]) {
+      var unit = Math.max(1, Math.round(scale));
+      var tile = document.createElement('canvas');
+      tile.width = 4 * unit;
+      tile.height = 2 * unit;
+      var tileContext = tile.getContext('2d');
+      tileContext.fillStyle = color;
+      tileContext.fillRect(0, 0, unit, unit);
+      tileContext.fillRect(2 * unit, unit, unit, unit);
+      shadePatterns[key] = context.createPattern(tile, 'repeat');
+    }
+    return shadePatterns[key];
+  }
+  var kLightShade = 0xb0;
+
+  function draw() {
+    counters.framesDrawn++;
+    changedSinceDraw = false;
+    document.body.style.background = kVga[border & 15];
+    for (var row = 0; row < kRows; row++) {
+      var y0 = top(row), y1 = top(row + 1);
+      // Backgrounds: one rectangle for each run of cells of one colour.
+      for (var column = 0; column < kColumns;) {
+        var background = cells[(row * kColumns + column) * 3 + 2] & 7;
+        var end = column + 1;
+        while (end < kColumns && (cells[(row * kColumns + end) * 3 + 2] & 7) === background) end++;
+        context.fillStyle = kVga[background];
+        context.fillRect(left(column), y0, left(end) - left(column), y1 - y0);
+        column = end;
+      }
+      for (var c = 0; c < kColumns; c++) {
+        var at = (row * kColumns + c) * 3;
+        var code = cells[at];
+        if (isBlank(code)) continue;
+        var color = kVga[cells[at + 1] & 15];
+        var lines = kDoubleLines[code];
+        if (lines) {
+          context.fillStyle = color;
+          drawDoubleLine(lines, left(c), y0, left(c + 1), y1);
+        } else if (code === kLightShade) {
+          context.fillStyle = shadePattern(color);
+          context.fillRect(left(c), y0, left(c + 1) - left(c), y1 - y0);
+        } else {
+          context.fillStyle = color;
+          context.fillText(glyphs[code], left(c), row * kCellHeight * scale + kBaseline * scale);
+        }
+      }
+    }
+    if (cursor.visible) {
+      // The PC's underline cursor, in the colour of its cell's glyph.
+      var cell = ((cursor.row - 1) * kColumns + (cursor.column - 1)) * 3;
+      context.fillStyle = kVga[cells[cell + 1] & 15];
+      var cursorTop = top(cursor.row - 1) + Math.round(13 * scale);
+      context.fillRect(left(cursor.column - 1), cursorTop, left(cursor.column) - left(cursor.column - 1),
+        Math.max(2, Math.round(2 * scale)));
+    }
+  }
+
+  function requestDraw() {
+    changedSinceDraw = true;
+    if (drawRequested || !context) return;
+    drawRequested = true;
+    requestAnimationFrame(function () {
+      drawRequested = false;
+      draw();
+    });
+  }
+
+  // Fits the grid into the window, keeping its proportions; the border colour fills the rest.
+  function fit() {
+    var ratio = window.devicePixelRatio || 1;
+    var width = kColumns * kCellWidth, height = kRows * kCellHeight;
+    var fitScale = Math.min(window.innerWidth / width, window.innerHeight / height) * 0.96;
+    var cssWidth = Math.floor(width * fitScale), cssHeight = Math.floor(height * fitScale);
+    canvas.style.width = cssWidth + 'px';
+    canvas.style.height = cssHeight + 'px';
+    canvas.width = Math.round(cssWidth * ratio);
+    canvas.height = Math.round(cssHeight * ratio);
+    scale = canvas.width / width;
+    context = canvas.getContext('2d', { alpha: false });
+    context.font = (kFontSize * scale) + 'px "DejaVu Sans Mono", "Noto Sans Mono", Menlo, Consolas, monospace';
+    context.textBaseline = 'alphabetic';
+    requestDraw();
+  }
+
+  function pushKey(character, scanCode) {
+    counters.lastKeyAt = performance.now();
+    keys.push(character | (scanCode << 8));
+    if (keyWaiter) {
+      var waiter = keyWaiter;
+      keyWaiter = null;
+      resume(waiter);
+    }
+  }
+
+  function onKeyDown(event) {
+    if (event.ctrlKey || event.metaKey || event.altKey) return;
+    var key = event.key;
+    if (key in kControl) {
+      pushKey(kControl[key], 0);
+    } else if (key in kExtended) {
+      pushKey(0, kExtended[key]);
+    } else if (key.length >= 1 && [...key].length === 1) {
+      var point = key.codePointAt(0);
+      var code = point >= 0x20 && point < 0x7f ? point : fromUnicode.get(point);
+      if (code === undefined) return;
+      pushKey(code, 0);
+    } else {
+      return;
+    }
+    event.preventDefault();
+  }
+
+  function start() {
+    canvas = document.getElementById('screen');
+    window.addEventListener('resize', fit);
+    window.addEventListener('keydown', onKeyDown);
+    // The page takes the keyboard on load and on a click anywhere.
+    canvas.tabIndex = 0;
+    document.addEventListener('mousedown', function (event) {
+      event.preventDefault();
+      canvas.focus();
+    });
+    fit();
+    canvas.focus();
+  }
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
+  else start();
+
+  return {
+    setGlyph: function (code, codePoint) {
+      glyphs[code] = String.fromCodePoint(codePoint);
+      // The first code of a glyph is its code when typed; 0 shows as the space's blank.
+      if (code > 0 && !fromUnicode.has(codePoint)) fromUnicode.set(codePoint, code);
+    },
+    takeKey: function () {
+      return keys.length ? keys.shift() : -1;
+    },
+    show: function (frameCells, cursorRow, cursorColumn, cursorVisible, frameBorder) {
+      counters.framesShown++;
+      cells.set(frameCells);
+      cursor.row = cursorRow;
+      cursor.column = cursorColumn;
+      cursor.visible = cursorVisible !== 0;
+      border = frameBorder;
+      requestDraw();
+    },
+    testSeed: function () {
+      var seed = window.cardvaleTestSeed;
+      return typeof seed === 'number' && seed >= 0 ? seed : -1;
+    },
+    waitForKey: function () {
+      counters.keyWaits++;
+      counters.lastKeyWaitAt = performance.now();
+      if (counters.firstKeyWaitAt < 0) counters.firstKeyWaitAt = counters.lastKeyWaitAt;
+      return new Promise(function (resolve) {
+        if (keys.length) { resume(resolve); return; }
+        counters.waitingForKey = true;
+        keyWaiter = resolve;
+      });
+    },
+    sleep: function (milliseconds) {
+      counters.sleeps++;
+      return new Promise(function (resolve) {
+        var end = performance.now() + milliseconds;
+        var offset = Date.now() - performance.now();
+        // A sleep ends early when the clock is set meanwhile, as on the terminal.
+        function step() {
+          var now = performance.now();
+          if (now >= end || Math.abs(Date.now() - now - offset) > 500) { resume(resolve); return; }
+          setTimeout(step, Math.min(end - now, 1000));
+        }
+        setTimeout(step, Math.min(milliseconds, 1000));
+      });
+    },
+    // A task of its own: the browser may draw and take keys before it runs.
+    yieldNow: function () {
+      counters.yields++;
+      return new Promise(function (resolve) {
+        yieldWaiters.push(function () { resume(resolve); });
+        yieldChannel.port2.postMessage(0);
+      });
+    },
+    // What the page's tests read: the shown frame and the counters.
+    state: function () {
+      var rows = [];
+      for (var row = 0; row < kRows; row++) {
+        var text = '', fg = [], bg = [];
+        for (var c = 0; c < kColumns; c++) {
+          var at = (row * kColumns + c) * 3;
+          text += glyphs[cells[at]];
+          fg.push(cells[at + 1]);
+          bg.push(cells[at + 2]);
+        }
+        rows.push({ text: text, foreground: fg, background: bg });
+      }
+      return {
+        rows: rows, cursor: { row: cursor.row, column: cursor.column, visible: cursor.visible },
+        border: border, keysWaiting: keys.length, counters: Object.assign({}, counters),
+        drawPending: changedSinceDraw
+      };
+    }
+  };
+})();
+window.cardvale = { state: cardvalePage.state };

@@ -1,0 +1,142 @@
+#include "platform/web/web_platform.h"
+
+#include <emscripten.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/cp437_glyphs.h"
+
+// The page's side (page.js) keeps the key queue, the latest frame and the canvas; these are the
+// calls into it. Those that wait are Asyncify imports: the game is suspended until they resolve.
+
+// NOLINTBEGIN: Emscripten's macros define the JavaScript functions.
+EM_JS(void, cv_set_glyph, (int code, int codePoint), { cardvalePage.setGlyph(code, codePoint); });
+EM_JS(int, cv_take_key, (), { return cardvalePage.takeKey(); });
+EM_JS(void, cv_show,
+      (const void* cells, int cursorRow, int cursorColumn, int cursorVisible, int border), {
+        cardvalePage.show(HEAPU8.subarray(cells, cells + 6000), cursorRow, cursorColumn,
+                          cursorVisible, border);
+      });
+EM_JS(double, cv_test_seed, (), { return cardvalePage.testSeed(); });
+EM_ASYNC_JS(void, cv_wait_key, (), { await cardvalePage.waitForKey(); });
+EM_ASYNC_JS(void, cv_sleep, (double milliseconds), { await cardvalePage.sleep(milliseconds); });
+EM_ASYNC_JS(void, cv_yield, (), { await cardvalePage.yieldNow(); });
+EM_ASYNC_JS(int, cv_mount_storage, (const char* folder), {
+  var path = UTF8ToString(folder);
+  try {
+    FS.mkdir(path);
+  } catch (e) {
+  }
+  try {
+    FS.mount(IDBFS, {}, path);
+    await new Promise(function(resolve, reject) {
+      FS.syncfs(
+          true, function(err) { err ? reject(err) : resolve(); });
+    });
+    return 1;
+  } catch (e) {
+    console.error("cardvale: the browser's storage cannot be used:", e);
+    return 0;
+  }
+});
+// NOLINTEND
+
+namespace cardvale {
+
+namespace {
+
+// While the game runs without waiting, the browser gets its thread back this often, to draw and
+// to take keys: the terminal's 30 frames a second.
+constexpr double kYieldIntervalMs = 1000.0 / 30;
+
+static_assert(sizeof(ScreenCell) == 3, "the page reads the cells as three bytes each");
+static_assert(sizeof(Screen) == 3 * kRows * kColumns);
+
+}  // namespace
+
+std::uint64_t webSeed() {
+  const double testSeed = cv_test_seed();
+  if (testSeed >= 0) return static_cast<std::uint64_t>(testSeed);
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm local{};
+  localtime_r(&now.tv_sec, &local);
+  const double microseconds = std::fmod(emscripten_get_now() * 1000.0, 1000.0);
+  const std::uint64_t second = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  return second * 1000000000ULL + static_cast<std::uint64_t>(now.tv_nsec) +
+         static_cast<std::uint64_t>(microseconds * 1000.0);
+}
+
+bool openBrowserStorage(const std::string& folder) {
+  // Emscripten starts with a umask of 0777, under which new files could be read by no one.
+  umask(022);
+  const bool mounted = cv_mount_storage(folder.c_str()) != 0;
+  return chdir(folder.c_str()) == 0 && mounted;
+}
+
+WebPlatform::WebPlatform() {
+  for (int code = 0; code < 256; ++code) {
+    cv_set_glyph(code, static_cast<int>(cp437Glyph(static_cast<std::uint8_t>(code))));
+  }
+  lastYield_ = emscripten_get_now();
+}
+
+std::optional<Key> WebPlatform::takeKey() {
+  const int key = cv_take_key();
+  if (key < 0) return std::nullopt;
+  return Key{static_cast<std::uint8_t>(key & 0xff), static_cast<std::uint8_t>(key >> 8)};
+}
+
+void WebPlatform::waitForKey() {
+  cv_wait_key();
+  lastYield_ = emscripten_get_now();
+}
+
+void WebPlatform::sleepFor(double seconds) {
+  if (seconds > 0) cv_sleep(seconds * 1000.0);
+  lastYield_ = emscripten_get_now();
+}
+
+// The local time of day is broken down once a second; the fraction comes from each reading.
+double WebPlatform::secondsSinceMidnight() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  if (now.tv_sec != clockSecond_) {
+    std::tm local{};
+    localtime_r(&now.tv_sec, &local);
+    clockSecond_ = now.tv_sec;
+    clockSecondOfDay_ = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+  }
+  return clockSecondOfDay_ + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+CalendarDate WebPlatform::today() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+// The page keeps the frame and draws it at its next animation frame, so frames shown faster
+// than the display refreshes cost one copy each.
+void WebPlatform::show(const Frame& frame) {
+  cv_show(frame.screen.cells.data(), frame.cursorRow, frame.cursorColumn,
+          frame.cursorVisible ? 1 : 0, frame.border);
+  yieldIfDue();
+}
+
+bool WebPlatform::frameDue() {
+  return emscripten_get_now() - lastYield_ >= kYieldIntervalMs;
+}
+
+void WebPlatform::yieldIfDue() {
+  if (!frameDue()) return;
+  cv_yield();
+  lastYield_ = emscripten_get_now();
+}
+
+}  // namespace cardvale

@@ -1,0 +1,43 @@
+#pragma once
+// The platform in a web page, built with Emscripten: keys from the page's key queue, the local
+// clock and date, frames drawn on the page's canvas at its animation frames. Every wait suspends
+// the game (Asyncify) and hands the browser back its thread, so an idle page uses no processor.
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace cardvale {
+
+// A seed for the random generator: the page's test seed when it has one, else the time of day.
+std::uint64_t webSeed();
+
+// Mounts the browser's own storage (IndexedDB) at the folder, loads what it holds and makes the
+// folder current. A file closed after writing is made durable by its fsync, which waits for the
+// storage. False when the storage cannot be reached: the folder then lasts as long as the page.
+bool openBrowserStorage(const std::string& folder);
+
+class WebPlatform : public Platform {
+ public:
+  // Hands the page the code page 437 glyphs, so that it draws what the terminal draws.
+  WebPlatform();
+
+  std::optional<Key> takeKey() override;
+  void waitForKey() override;
+  void sleepFor(double seconds) override;
+  double secondsSinceMidnight() override;
+  CalendarDate today() override;
+  void show(const Frame& frame) override;
+  bool frameDue() override;
+
+ private:
+  // Lets the browser run (draw, take keys) while the game keeps busy without waiting.
+  void yieldIfDue();
+
+  double lastYield_ = 0;
+  std::time_t clockSecond_ = -1;
+  double clockSecondOfDay_ = 0;
+};
+
+}  // namespace cardvale

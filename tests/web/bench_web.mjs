@@ -1,0 +1,112 @@
+// The web page's figures (make bench-web): a 9,999-hand automatic game in headless Chromium
+// against the same game on the native headless console, both in this run; what a visitor
+// downloads; and the time from loading the page to the title screen.
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { gzipSync } from 'node:zlib';
+
+import { pageState, serveFolder, startBrowser, untilWaitingForKey } from './browser.mjs';
+
+const kWebBuild = resolve(process.env.WEB_BUILD ?? '../../build-web');
+const kScreenJson = resolve(process.env.SCREEN_JSON ?? '../../build-bench/tools/cardvale_screen_json');
+const kTemplate = resolve(process.env.SCORE_TEMPLATE ?? '../../data/CARDVALE.HST');
+// The native benchmark's game: seed 9, £1,000 of chips, £5 a hand, stand at 13 against a
+// dealer's 2 to 6 and at 17 otherwise, 9,999 hands.
+const kSeed = 9;
+const kHands = 9999;
+const kRuns = 3;
+const kAnswers = ['', 'Ann', '1000', '5', '2', 'n', String(kHands), '100000',
+  ...[2, 3, 4, 5, 6, 7, 8, 9, 10, 11].map((v) => (v <= 6 ? '13' : '17')), 'bench'];
+
+function nativeSeconds() {
+  const folder = mkdtempSync(join(tmpdir(), 'cardvale-bench-web-'));
+  try {
+    copyFileSync(kTemplate, join(folder, 'CARDVALE.HST'));
+    const keys = kAnswers.flatMap((line) => [...[...line].map((c) => String(c.charCodeAt(0))), '13']);
+    const start = process.hrtime.bigint();
+    const out = execFileSync(kScreenJson, [String(kSeed), '2003-12-21', ...keys], { cwd: folder });
+    const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+    const summary = JSON.parse(out.toString()).rows[5].text;
+    if (!summary.includes(String(kHands))) {
+      throw new Error(`the native game did not play ${kHands} hands: ${summary}`);
+    }
+    return seconds;
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+async function browserGame(context, url) {
+  const page = await context.newPage();
+  await page.addInitScript((seed) => { window.cardvaleTestSeed = seed; }, kSeed);
+  await page.goto(url);
+  const title = await untilWaitingForKey(page);
+  for (const line of kAnswers) {
+    for (const c of line) await page.keyboard.press(c);
+    await page.keyboard.press('Enter');
+  }
+  const state = await untilWaitingForKey(page, title.counters.keyWaits, 120000);
+  if (!state.rows[5].text.includes(`${kHands}`)) {
+    throw new Error(`the browser's game did not play ${kHands} hands: ${state.rows[5].text}`);
+  }
+  const seconds = (state.counters.lastKeyWaitAt - state.counters.lastKeyAt) / 1000;
+  await page.close();
+  return { seconds, counters: state.counters };
+}
+
+async function loadToTitle(context, url) {
+  const page = await context.newPage();
+  await page.goto(url);
+  const state = await untilWaitingForKey(page);
+  // The page's clock counts from the start of the navigation.
+  const milliseconds = state.counters.firstKeyWaitAt;
+  await page.close();
+  return milliseconds;
+}
+
+const row = (measure, value) => console.log(`| ${measure} | ${value} |`);
+
+const server = await serveFolder(kWebBuild);
+const browser = await startBrowser();
+try {
+  const native = [];
+  const web = [];
+  for (let run = 0; run < kRuns; run++) {
+    native.push(nativeSeconds());
+    web.push(await browserGame(browser.context, server.url));
+  }
+  const bestNative = Math.min(...native);
+  const bestWeb = web.reduce((a, b) => (a.seconds <= b.seconds ? a : b));
+  const titles = [];
+  for (let run = 0; run < 5; run++) titles.push(await loadToTitle(browser.context, server.url));
+  titles.sort((a, b) => a - b);
+
+  const files = ['index.html', 'cardvale.js', 'cardvale.wasm'];
+  const sizes = files.map((name) => {
+    const bytes = readFileSync(join(kWebBuild, name));
+    return { name, bytes: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
+  });
+  const total = sizes.reduce((sum, file) => sum + file.bytes, 0);
+  const totalGzip = sizes.reduce((sum, file) => sum + file.gzip, 0);
+  const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+
+  console.log(`Best of ${kRuns} runs each; times in the browser from the last answer to the summary.`);
+  console.log('');
+  console.log('| Measure | Figure |');
+  console.log('|---|---|');
+  row(`Automatic game of ${kHands} hands, browser, seconds`, bestWeb.seconds.toFixed(3));
+  row('Automatic game, browser, hands/s', (kHands / bestWeb.seconds).toFixed(0));
+  row(`Automatic game of ${kHands} hands, native headless (whole process), seconds`, bestNative.toFixed(3));
+  row('Automatic game, native headless, hands/s', (kHands / bestNative).toFixed(0));
+  row('Browser against native headless, time', `${(bestWeb.seconds / bestNative).toFixed(2)} x`);
+  row('Whole visit to the summary, frames shown / drawn / yields to the browser',
+    `${bestWeb.counters.framesShown} / ${bestWeb.counters.framesDrawn} / ${bestWeb.counters.yields}`);
+  for (const file of sizes) row(`Download: ${file.name}`, `${kb(file.bytes)} (gzip ${kb(file.gzip)})`);
+  row('Download in all', `${kb(total)} (gzip ${kb(totalGzip)}); at most 1024 KB: ${total <= 1024 * 1024 ? 'yes' : 'NO'}`);
+  row('Load to the title screen waiting for Enter, median of 5', `${titles[2].toFixed(0)} ms (fastest ${titles[0].toFixed(0)}, slowest ${titles[4].toFixed(0)})`);
+} finally {
+  await browser.close();
+  await server.close();
+}

@@ -1,0 +1,292 @@
+// The game in headless Chromium (make test-web): its screens cell for cell against the headless
+// console, keys, a whole automatic game, the score file in the browser's storage, and an idle page.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { pageState, serveFolder, startBrowser, untilWaitingForKey } from './browser.mjs';
+
+const kWebBuild = resolve(process.env.WEB_BUILD ?? '../../build-web');
+const kScreenJson = resolve(process.env.SCREEN_JSON ?? '../../build/tools/cardvale_screen_json');
+const kTemplate = resolve(process.env.SCORE_TEMPLATE ?? '../../data/CARDVALE.HST');
+const kSeed = 20031221;
+const kVga = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500',
+  '#aaaaaa', '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55',
+  '#ffffff'];
+
+// A script of keys: strings are typed a character at a time, { key } names one key.
+const kExtended = { ArrowUp: 72, ArrowLeft: 75, Home: 71, End: 79, F1: 59, F10: 68 };
+const kControl = { Enter: 13, Backspace: 8, Escape: 27 };
+const kCp437 = { '£': 156, 'é': 130 };
+const enter = { key: 'Enter' };
+const kWait = { wait: true };
+const line = (text) => [text, enter];
+
+// The script as the headless console's keys: character codes, 0:SCAN for extended keys, and
+// "wait" where the page's script waited for the game to wait.
+function headlessKeys(script) {
+  const keys = [];
+  for (const item of script) {
+    if (item === kWait) {
+      keys.push('wait');
+    } else if (typeof item === 'string') {
+      for (const c of item) keys.push(String(kCp437[c] ?? c.codePointAt(0)));
+    } else if (item.key in kControl) {
+      keys.push(String(kControl[item.key]));
+    } else {
+      keys.push(`0:${kExtended[item.key]}`);
+    }
+  }
+  return keys;
+}
+
+async function typeScript(page, script) {
+  for (const item of script) {
+    if (typeof item === 'string') {
+      for (const c of item) {
+        if (c.codePointAt(0) < 0x80) {
+          await page.keyboard.press(c);
+          continue;
+        }
+        // Keys of other layouts, such as the pound sign of a British keyboard.
+        const session = await page.context().newCDPSession(page);
+        await session.send('Input.dispatchKeyEvent', { type: 'keyDown', key: c, text: c });
+        await session.send('Input.dispatchKeyEvent', { type: 'keyUp', key: c });
+        await session.detach();
+      }
+    } else {
+      await page.keyboard.press(item.key);
+    }
+  }
+}
+
+function today() {
+  const now = new Date();
+  const two = (n) => String(n).padStart(2, '0');
+  return `${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}`;
+}
+
+// The headless console's frame at the wait after the script, played in a folder of its own that
+// starts with the shipped score file, as a first visit to the page does.
+function headlessFrame(script) {
+  const folder = mkdtempSync(join(tmpdir(), 'cardvale-headless-'));
+  try {
+    copyFileSync(kTemplate, join(folder, 'CARDVALE.HST'));
+    const out = execFileSync(kScreenJson, [String(kSeed), today(), ...headlessKeys(script)],
+      { cwd: folder });
+    return JSON.parse(out.toString());
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// Whole rows, characters and colours, then the cursor and the border.
+function assertSameScreen(page, headless, what) {
+  const texts = (frame) => frame.rows.map((row) => row.text).join('\n');
+  assert.equal(texts(page), texts(headless), `${what}: text`);
+  for (let row = 0; row < 25; row++) {
+    assert.deepEqual(page.rows[row], headless.rows[row], `${what}: row ${row + 1}`);
+  }
+  assert.deepEqual(page.cursor, headless.cursor, `${what}: cursor`);
+  assert.equal(page.border, headless.border, `${what}: border`);
+}
+
+// Plays the script on the page and waits for the game to wait for the next key.
+async function play(page, script) {
+  const before = (await pageState(page)).counters.keyWaits;
+  await typeScript(page, script);
+  return untilWaitingForKey(page, before, 60000);
+}
+
+// The bytes of a file in the page's file system and in its IndexedDB store.
+function storedFile(page, name) {
+  return page.evaluate(async (path) => {
+    const inMemory = FS.analyzePath(path).exists ? Array.from(FS.readFile(path)) : null;
+    const db = await new Promise((done, fail) => {
+      const request = indexedDB.open('/cardvale');
+      request.onsuccess = () => done(request.result);
+      request.onerror = () => fail(request.error);
+    });
+    const entry = await new Promise((done, fail) => {
+      const request = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').get(path);
+      request.onsuccess = () => done(request.result);
+      request.onerror = () => fail(request.error);
+    });
+    db.close();
+    return { inMemory, stored: entry && entry.contents ? Array.from(entry.contents) : null };
+  }, `/cardvale/${name}`);
+}
+
+const kOpening = [enter, ...line('Ann'), ...line('100'), ...line('10')];
+const kAutomatic = [enter, ...line('Ann'), ...line('100'), ...line('5'), ...line('2'), ...line('n'),
+  ...line('40'), ...line('100000'), ...Array(10).fill(line('17')).flat(), ...line('bold')];
+
+describe('the game in a web page', () => {
+  let server;
+  let browser;
+  let page;
+
+  before(async () => {
+    server = await serveFolder(kWebBuild);
+    browser = await startBrowser();
+  });
+  after(async () => {
+    await browser.close();
+    await server.close();
+  });
+
+  async function openPage() {
+    page = await browser.context.newPage();
+    await page.addInitScript((seed) => { window.cardvaleTestSeed = seed; }, kSeed);
+    page.on('pageerror', (error) => { throw error; });
+    await page.goto(server.url);
+    return untilWaitingForKey(page);
+  }
+
+  test('the title screen is the headless console\'s, cell for cell, and is drawn', async () => {
+    const state = await openPage();
+    assertSameScreen(state, headlessFrame([]), 'title screen');
+    await page.waitForFunction(() => !window.cardvale.state().drawPending);
+    // The canvas shows the grid: a blank grey cell of row 10, and the border around the grid.
+    const pixel = await page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const context = canvas.getContext('2d');
+      const cell = context.getImageData(Math.round(canvas.width * 0.75),
+        Math.round(canvas.height * 9.5 / 25), 1, 1).data;
+      return { cell: Array.from(cell.slice(0, 3)), body: getComputedStyle(document.body).backgroundColor };
+    });
+    assert.deepEqual(pixel.cell, [0xaa, 0xaa, 0xaa]);
+    // The cursor stands after the prompt, an underline in its cell's colour (black) on grey.
+    const cursorPixels = await page.evaluate(({ row, column }) => {
+      const canvas = document.getElementById('screen');
+      const context = canvas.getContext('2d');
+      const x = Math.round(canvas.width * (column - 0.5) / 80);
+      const at = (fraction) => Array.from(context.getImageData(x,
+        Math.round(canvas.height * (row - 1 + fraction) / 25), 1, 1).data.slice(0, 3));
+      return { underline: at(14 / 16), above: at(4 / 16) };
+    }, state.cursor);
+    assert.deepEqual(cursorPixels, { underline: [0, 0, 0], above: [0xaa, 0xaa, 0xaa] });
+    assert.equal(pixel.body, 'rgb(170, 170, 170)');
+    assert.equal(kVga[state.border], '#aaaaaa');
+
+    // The page has the keyboard on load, and again after a click anywhere.
+    const focused = () => page.evaluate(() => document.activeElement.id);
+    assert.equal(await focused(), 'screen');
+    await page.evaluate(() => document.activeElement.blur());
+    assert.notEqual(await focused(), 'screen');
+    await page.mouse.click(5, 5);
+    assert.equal(await focused(), 'screen');
+
+    // The grid fits the window and keeps its proportions, wide or tall.
+    for (const [width, height] of [[1000, 600], [480, 800], [1600, 400]]) {
+      await page.setViewportSize({ width, height });
+      const box = await page.locator('#screen').boundingBox();
+      assert.ok(box.width <= width && box.height <= height, `${width}x${height}`);
+      assert.ok(box.width >= 0.9 * width || box.height >= 0.9 * height, `${width}x${height}`);
+      assert.ok(Math.abs(box.width / box.height - 720 / 400) < 0.01, `${width}x${height}`);
+    }
+  });
+
+  test('keys typed ahead, edited lines, extended keys and a hand played with keys', async () => {
+    // Typed in one go while the title screen waits: kept in order.
+    const naming = [enter, 'Bob', { key: 'Backspace' }, { key: 'Escape' }, 'Ann£é', { key: 'Home' },
+      { key: 'End' }, { key: 'F1' }, { key: 'ArrowUp' }];
+    let state = await play(page, naming);
+    assertSameScreen(state, headlessFrame(naming), 'name being typed');
+    assert.equal(state.cursor.visible, true);
+    assert.match(state.rows[state.cursor.row - 1].text, /Enter your name:Ann£é/);
+
+    const opening = [...naming, kWait, { key: 'ArrowLeft' }, enter, ...line('100'), ...line('10'),
+      ...line('1')];
+    state = await play(page, opening.slice(naming.length + 1));
+    assertSameScreen(state, headlessFrame(opening), 'the first hand');
+    assert.match(state.rows[8].text, /Press C for a card, D to double down or SPACE to stick/);
+
+    // Stick, and at once ask for another hand: the x comes while the dealer's cards are paced,
+    // and waits for the game like any key typed ahead.
+    const sleepsBefore = state.counters.sleeps;
+    const twoHands = [...opening, kWait, ' ', 'x'];
+    state = await play(page, [' ', 'x']);
+    assert.ok(state.counters.sleeps > sleepsBefore, 'the dealer\'s cards were paced');
+    assertSameScreen(state, headlessFrame(twoHands), 'the second hand');
+    assert.match(state.rows[6].text, /hand number 2/);
+
+    const hand = [...twoHands, kWait, ' '];
+    state = await play(page, [' ']);
+    assertSameScreen(state, headlessFrame(hand), 'after the second hand');
+    await page.close();
+  });
+
+  test('a whole automatic game to its summary and the score table, kept over a reload', async () => {
+    await openPage();
+    // The first visit stores the shipped score file.
+    const template = (await storedFile(page, 'CARDVALE.HST')).stored;
+    assert.deepEqual(template, Array.from(readFileSync(kTemplate)));
+    let state = await play(page, kAutomatic);
+    assertSameScreen(state, headlessFrame(kAutomatic), 'the summary');
+    assert.match(state.rows[15].text, /Over the {2}1 {2}games played to date/);
+
+    const toTable = [...kAutomatic, kWait, enter];
+    state = await play(page, [enter]);
+    assertSameScreen(state, headlessFrame(toTable), 'the high-score table');
+    // The save is in IndexedDB before the game goes on.
+    const saved = await storedFile(page, 'CARDVALE.HST');
+    assert.deepEqual(saved.stored, saved.inMemory);
+    assert.notDeepEqual(saved.stored, template);
+    const strategy = await storedFile(page, 'BOLD.KST');
+    assert.ok(strategy.stored && strategy.stored.length > 0);
+
+    await page.reload();
+    await untilWaitingForKey(page);
+    const reloaded = await storedFile(page, 'CARDVALE.HST');
+    assert.deepEqual(reloaded.inMemory, saved.stored);
+    assert.deepEqual((await storedFile(page, 'BOLD.KST')).inMemory, strategy.stored);
+    await page.close();
+  });
+
+  test('a save that the storage refuses ends on the error screen and keeps the old table', async () => {
+    await openPage();
+    const before = (await storedFile(page, 'CARDVALE.HST')).stored;
+    // The storage takes the strategy file but refuses anything of the score file.
+    await page.evaluate(() => {
+      const reconcile = IDBFS.reconcile;
+      IDBFS.reconcile = (source, target, callback) => {
+        const refused = source.type === 'local' && Object.keys(source.entries).some((name) =>
+          name.includes('CARDVALE.HST') && (!target.entries[name] ||
+            target.entries[name].timestamp.getTime() !== source.entries[name].timestamp.getTime()));
+        if (refused) callback(new Error('the storage is full'));
+        else reconcile(source, target, callback);
+      };
+    });
+    const state = await play(page, kAutomatic);
+    assert.ok(state.rows.some((row) => row.text.includes('ERR  72')),
+      state.rows.map((row) => row.text).join('\n'));
+    assert.deepEqual((await storedFile(page, 'CARDVALE.HST')).inMemory, before);
+    await page.reload();
+    await untilWaitingForKey(page);
+    assert.deepEqual((await storedFile(page, 'CARDVALE.HST')).inMemory, before);
+    await page.close();
+  });
+
+  test('a page waiting for a key uses no processor', async () => {
+    await openPage();
+    await page.waitForFunction(() => !window.cardvale.state().drawPending);
+    const session = await page.context().newCDPSession(page);
+    await session.send('Performance.enable');
+    const metric = async (name) =>
+      (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
+    const before = (await pageState(page)).counters;
+    const taskBefore = await metric('TaskDuration');
+    await new Promise((done) => setTimeout(done, 2000));
+    const taskAfter = await metric('TaskDuration');
+    const after = (await pageState(page)).counters;
+    // Nothing resumed the game and nothing was drawn; the main thread was busy under 1% of the time.
+    assert.equal(after.resumes, before.resumes);
+    assert.equal(after.framesDrawn, before.framesDrawn);
+    assert.ok(taskAfter - taskBefore < 0.02, `busy ${taskAfter - taskBefore} s of 2 s`);
+    await page.close();
+  });
+});

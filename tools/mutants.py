@@ -87,8 +87,8 @@ def parse_list(path):
     return mutants
 
 
-def program_of(spec):
-    return spec.split(":", 1)[0]
+def program_of(selection):
+    return selection.split(":", 1)[0]
 
 
 def tree_files():
@@ -150,10 +150,10 @@ class Worker:
                                 errors="replace")
         return result.returncode == 0, result.stdout + result.stderr
 
-    def run_test(self, spec):
+    def run_test(self, selection):
         """Runs one program, or the tests of a program that the gtest filter names; True when
         every test passed, with the count of tests run."""
-        program, _, pattern = spec.partition(":")
+        program, _, pattern = selection.partition(":")
         command = [os.path.join(self.build, "tests", program)]
         if pattern:
             command.append("--gtest_filter=" + pattern)
@@ -184,10 +184,10 @@ class Worker:
             built, log = self.build_programs({program_of(t) for t in mutant.tests})
             if not built:
                 return "UNBUILT", log[-2000:]
-            for spec in mutant.tests:
-                passed, _, _ = self.run_test(spec)
+            for selection in mutant.tests:
+                passed, _, _ = self.run_test(selection)
                 if not passed:
-                    return "KILLED", spec
+                    return "KILLED", selection
             return "SURVIVED", " ".join(mutant.tests)
         finally:
             with open(path, "w", encoding="utf-8", newline="") as f:
@@ -214,8 +214,8 @@ def main():
     workers = [Worker(i, args.scratch, max(1, cores // args.workers))
                for i in range(max(1, min(args.workers, len(mutants))))]
     files = tree_files()
-    specs = sorted({t for m in mutants if not m.equivalent for t in m.tests})
-    programs = {program_of(s) for s in specs}
+    selections = sorted({t for m in mutants if not m.equivalent for t in m.tests})
+    programs = {program_of(s) for s in selections}
 
     # Every scratch tree is brought up to date and built whole once, side by side.
     print(f"Building {len(workers)} scratch tree(s) in {args.scratch} ...", flush=True)
@@ -239,12 +239,12 @@ def main():
         sys.exit("The unchanged tree does not build:\n" + failures[0])
 
     # Without a mutant every test named must pass, and every filter must name some test.
-    for spec in specs:
-        passed, ran, log = workers[0].run_test(spec)
+    for selection in selections:
+        passed, ran, log = workers[0].run_test(selection)
         if not passed or ran == 0:
-            sys.exit(f"Without a mutant, {spec} " + ("fails" if not passed else "runs no test")
+            sys.exit(f"Without a mutant, {selection} " + ("fails" if not passed else "runs no test")
                      + ":\n" + log)
-    print(f"The unchanged tree passes {len(specs)} test selection(s); "
+    print(f"The unchanged tree passes {len(selections)} test selection(s); "
           f"trying {len(mutants)} mutants ...", flush=True)
 
     work = queue.Queue()

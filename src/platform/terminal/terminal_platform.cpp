@@ -424,22 +424,11 @@ void TerminalPlatform::sleepFor(double seconds) {
 }
 
 double TerminalPlatform::secondsSinceMidnight() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  // Breaking the time down is costly and automatic play reads the clock at every dealer's card.
-  if (now.tv_sec != clockSecond_) {
-    std::tm local{};
-    localtime_r(&now.tv_sec, &local);
-    clockSecond_ = now.tv_sec;
-    clockSecondOfDay_ = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-  }
-  return clockSecondOfDay_ + static_cast<double>(now.tv_nsec) * 1e-9;
+  return clock_.secondsSinceMidnight();
 }
 
 CalendarDate TerminalPlatform::today() {
-  long nanoseconds = 0;
-  std::tm local = localNow(nanoseconds);
-  return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  return LocalClock::today();
 }
 
 }  // namespace cardvale

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/local_clock.h"
 #include "platform/platform.h"
 #include "platform/terminal/frame_encoder.h"
 #include "platform/terminal/key_decoder.h"
@@ -65,9 +66,7 @@ class TerminalPlatform : public Platform {
   std::vector<std::function<void()>> processUndo_;
   int wakeRead_ = -1;
 
-  // The local time of day is broken down once a second; the fraction comes from each reading.
-  time_t clockSecond_ = -1;
-  double clockSecondOfDay_ = 0;
+  LocalClock clock_;
 
   KeyDecoder decoder_;
   std::deque<Key> keys_;

@@ -101,24 +101,12 @@ void WebPlatform::sleepFor(double seconds) {
   lastYield_ = emscripten_get_now();
 }
 
-// The local time of day is broken down once a second; the fraction comes from each reading.
 double WebPlatform::secondsSinceMidnight() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  if (now.tv_sec != clockSecond_) {
-    std::tm local{};
-    localtime_r(&now.tv_sec, &local);
-    clockSecond_ = now.tv_sec;
-    clockSecondOfDay_ = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-  }
-  return clockSecondOfDay_ + static_cast<double>(now.tv_nsec) * 1e-9;
+  return clock_.secondsSinceMidnight();
 }
 
 CalendarDate WebPlatform::today() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  return LocalClock::today();
 }
 
 // The page keeps the frame and draws it at its next animation frame, so frames shown faster

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/local_clock.h"
 #include "platform/platform.h"
 
 namespace cardvale {
@@ -36,8 +37,7 @@ class WebPlatform : public Platform {
   void yieldIfDue();
 
   double lastYield_ = 0;
-  std::time_t clockSecond_ = -1;
-  double clockSecondOfDay_ = 0;
+  LocalClock clock_;
 };
 
 }  // namespace cardvale

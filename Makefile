@@ -113,12 +113,13 @@ mutants:
 
 # ---- Benchmark: the game's figures, from an optimised build of its own ----
 BENCH_BUILD ?= build-bench
+BENCH_CONFIGURE = cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	-DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCARDVALE_BENCH=ON -DCARDVALE_TESTS=OFF $(CMAKE_FLAGS)
 
 .PHONY: bench
 
 bench:
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-		-DCARDVALE_BENCH=ON -DCARDVALE_TESTS=OFF $(CMAKE_FLAGS)
+	$(BENCH_CONFIGURE)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target cardvale cardvale_bench
 	$(BENCH_BUILD)/bench/cardvale_bench
 
@@ -150,7 +151,8 @@ tests/web/node_modules: tests/web/package.json tests/web/package-lock.json
 	cd tests/web && npm ci --no-audit --no-fund
 	touch $@
 
-test-web: web build tests/web/node_modules
+test-web: web configure tests/web/node_modules
+	cmake --build $(BUILD) -j $(JOBS) --target cardvale_screen_json
 	cd tests/web && WEB_BUILD=$(CURDIR)/$(WEB_BUILD) SCREEN_JSON=$(CURDIR)/$(BUILD)/tools/cardvale_screen_json \
 		SCORE_TEMPLATE=$(CURDIR)/data/CARDVALE.HST node --test web_test.mjs
 
@@ -159,8 +161,7 @@ test-web: web build tests/web/node_modules
 .PHONY: bench-web
 
 bench-web: web tests/web/node_modules
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-		-DCARDVALE_BENCH=ON -DCARDVALE_TESTS=OFF $(CMAKE_FLAGS)
+	$(BENCH_CONFIGURE)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target cardvale_screen_json
 	cd tests/web && WEB_BUILD=$(CURDIR)/$(WEB_BUILD) \
 		SCREEN_JSON=$(CURDIR)/$(BENCH_BUILD)/tools/cardvale_screen_json \

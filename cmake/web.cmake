@@ -5,7 +5,8 @@ add_library(cardvale_core STATIC ${CARDVALE_SOURCES})
 target_include_directories(cardvale_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 
 set(CARDVALE_WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
-add_executable(cardvale src/app/web_main.cpp)
+# The page's folder gets its score file as the cardvale command's does.
+add_executable(cardvale src/app/web_main.cpp src/launcher/game_folder.cpp)
 target_link_libraries(cardvale PRIVATE cardvale_core)
 set_target_properties(cardvale PROPERTIES SUFFIX ".js"
   LINK_DEPENDS "${CARDVALE_WEB_DIR}/page.js;${CARDVALE_WEB_DIR}/file_sync.js;${CMAKE_SOURCE_DIR}/data/CARDVALE.HST")

@@ -1,8 +1,6 @@
 #include "engine/data_reader.h"
 
-#include <cstdlib>
-#include <string>
-
+#include "ui/line_parsing.h"
 #include "ui/run_error.h"
 
 namespace cardvale {
@@ -24,12 +22,8 @@ std::string_view DataReader::nextItem() {
 }
 
 float DataReader::nextNumber() {
-  std::string_view item = nextItem();
-  while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
-  while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
-  // strtof rather than from_chars, which the web build's standard library lacks for floats; the
-  // tables hold plain decimals, which both read alike.
-  return std::strtof(std::string(item).c_str(), nullptr);
+  // The blanks around a number are not part of it; the number ends at the first one after it.
+  return lineNumber(nextItem());
 }
 
 std::string DataReader::nextText() {

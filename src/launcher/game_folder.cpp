@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "records/score_file.h"
+
 namespace cardvale {
 
 namespace {
@@ -97,7 +99,7 @@ bool copyTemplate(const std::string& scoreTemplate, const std::string& target, s
 }  // namespace
 
 bool startFolderHasScoreFile() {
-  return exists(kScoreFileName);
+  return exists(std::string(kScoreFileName));
 }
 
 std::string userGameFolder(std::string& why) {
@@ -113,7 +115,7 @@ std::string userGameFolder(std::string& why) {
 bool prepareGameFolder(const std::string& folder, const std::string& scoreTemplate,
                        std::string& why) {
   if (!makeFolders(folder, why)) return false;
-  const std::string target = folder + "/" + kScoreFileName;
+  const std::string target = folder + "/" + std::string(kScoreFileName);
   if (exists(target)) return true;
   return copyTemplate(scoreTemplate, target, why);
 }

@@ -1,11 +1,10 @@
 #pragma once
 // The folder the cardvale command plays in: the one it is started in when that holds a score
-// file, else the player's own, made on first use with a copy of the score-file template.
+// file, else the player's own, made on first use with a copy of the score-file template. The web
+// page prepares its folder in the browser's storage the same way.
 #include <string>
 
 namespace cardvale {
-
-inline constexpr const char* kScoreFileName = "CARDVALE.HST";
 
 // Whether the folder it is started in holds a score file.
 bool startFolderHasScoreFile();

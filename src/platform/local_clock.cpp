@@ -2,6 +2,17 @@
 
 namespace cardvale {
 
+std::uint64_t timeOfDaySeed() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm local{};
+  localtime_r(&now.tv_sec, &local);
+  const std::uint64_t seconds = static_cast<std::uint64_t>(local.tm_hour) * 3600 +
+                                static_cast<std::uint64_t>(local.tm_min) * 60 +
+                                static_cast<std::uint64_t>(local.tm_sec);
+  return seconds * 1000000000ULL + static_cast<std::uint64_t>(now.tv_nsec);
+}
+
 double LocalClock::secondsSinceMidnight() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);

@@ -1,11 +1,15 @@
 #pragma once
 // The computer's own clock and calendar, for the platforms that run on them (the terminal and the
 // browser); the headless twin keeps a clock of its own that tests move.
+#include <cstdint>
 #include <ctime>
 
 #include "platform/platform.h"
 
 namespace cardvale {
+
+// A seed for the random generator: the local time of day in nanoseconds.
+std::uint64_t timeOfDaySeed();
 
 class LocalClock {
  public:

@@ -8,14 +8,13 @@ import { serveFolder, startBrowser, untilWaitingForKey } from './browser.mjs';
 const kWebBuild = resolve(process.env.WEB_BUILD ?? '../../build-web');
 const kOut = resolve(process.env.PICTURE ?? '../../docs/web_page.png');
 const kReadme = resolve(process.env.README ?? '../../README.md');
-const kCardNames = ['Two', 'Three', 'Four', 'Five', 'Six', 'Seven', 'Eight', 'Nine', 'Ten', 'Jack',
-  'Queen', 'King', 'Ace'];
 
-// The names on the card pictures of the rows from `first` to before `last`, left to right.
+// The names on the card pictures of the rows from `first` to before `last`, left to right: each
+// picture's name stands on the row below its top frame, between its sides.
 function cardsOn(rows, first, last) {
-  for (let row = first; row < last; row++) {
-    const names = rows[row].text.split(/[^A-Za-z]+/).filter((word) => kCardNames.includes(word));
-    if (names.length > 0) return names;
+  for (let row = first; row + 1 < last; row++) {
+    if (!rows[row].text.includes('\u2554')) continue;
+    return rows[row + 1].text.split('\u2551').map((part) => part.trim()).filter((name) => name);
   }
   return [];
 }

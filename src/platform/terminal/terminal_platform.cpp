@@ -43,16 +43,6 @@ double monotonicNow() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// The local wall-clock time, broken down, with its nanoseconds.
-std::tm localNow(long& nanoseconds) {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  std::tm local{};
-  localtime_r(&now.tv_sec, &local);
-  nanoseconds = now.tv_nsec;
-  return local;
-}
-
 // Async-signal-safe: restores the terminal from the saved copy, if it was set up.
 void restoreTerminalNow() {
   if (!gTerminalSetUp) return;
@@ -111,15 +101,6 @@ std::function<void()> ignoreFileSizeSignal() {
   struct sigaction old {};
   installHandler(SIGXFSZ, SIG_IGN, 0, old);
   return [old] { sigaction(SIGXFSZ, &old, nullptr); };
-}
-
-std::uint64_t timeOfDaySeed() {
-  long nanoseconds = 0;
-  std::tm local = localNow(nanoseconds);
-  std::uint64_t seconds = static_cast<std::uint64_t>(local.tm_hour) * 3600 +
-                          static_cast<std::uint64_t>(local.tm_min) * 60 +
-                          static_cast<std::uint64_t>(local.tm_sec);
-  return seconds * 1000000000ULL + static_cast<std::uint64_t>(nanoseconds);
 }
 
 TerminalPlatform::TerminalPlatform() {

@@ -28,9 +28,6 @@ bool terminalAvailable(std::string& why);
 // killing the game with SIGXFSZ; returns the step that puts the signal back as it was.
 std::function<void()> ignoreFileSizeSignal();
 
-// A seed for the random generator: the local time of day in nanoseconds.
-std::uint64_t timeOfDaySeed();
-
 class TerminalPlatform : public Platform {
  public:
   // Sets the terminal up for the game; throws std::runtime_error when there is none.

@@ -61,14 +61,9 @@ static_assert(sizeof(Screen) == 3 * kRows * kColumns);
 std::uint64_t webSeed() {
   const double testSeed = cv_test_seed();
   if (testSeed >= 0) return static_cast<std::uint64_t>(testSeed);
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  std::tm local{};
-  localtime_r(&now.tv_sec, &local);
+  // The page's clock reads whole milliseconds; the fraction of its steady clock fills in below.
   const double microseconds = std::fmod(emscripten_get_now() * 1000.0, 1000.0);
-  const std::uint64_t second = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-  return second * 1000000000ULL + static_cast<std::uint64_t>(now.tv_nsec) +
-         static_cast<std::uint64_t>(microseconds * 1000.0);
+  return timeOfDaySeed() + static_cast<std::uint64_t>(microseconds * 1000.0);
 }
 
 bool openBrowserStorage(const std::string& folder) {

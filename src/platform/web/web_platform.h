@@ -3,7 +3,6 @@
 // clock and date, frames drawn on the page's canvas at its animation frames. Every wait suspends
 // the game (Asyncify) and hands the browser back its thread, so an idle page uses no processor.
 #include <cstdint>
-#include <ctime>
 #include <string>
 
 #include "platform/local_clock.h"

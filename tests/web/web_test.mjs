@@ -183,6 +183,11 @@ describe('the game in a web page', () => {
     // The grid fits the window and keeps its proportions, wide or tall.
     for (const [width, height] of [[1000, 600], [480, 800], [1600, 400]]) {
       await page.setViewportSize({ width, height });
+      // The page refits at its resize event, which may come after the viewport has changed.
+      await page.waitForFunction(([w, h]) => {
+        const shown = document.getElementById('screen').getBoundingClientRect();
+        return shown.width >= 0.9 * w || shown.height >= 0.9 * h;
+      }, [width, height], { timeout: 5000 }).catch(() => {});
       const box = await page.locator('#screen').boundingBox();
       assert.ok(box.width <= width && box.height <= height, `${width}x${height}`);
       assert.ok(box.width >= 0.9 * width || box.height >= 0.9 * height, `${width}x${height}`);

@@ -10,8 +10,11 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
+
+#include "support/test_leftovers.h"
 
 namespace cardvale::testing {
 
@@ -40,20 +43,26 @@ class GameInTmux {
   // With job control the script runs the game as a job of its own: Ctrl-Z stops it, the script
   // notes the modes, waits for a line and brings the game back with fg. A launcher (setpriv,
   // prlimit, env -C) starts the game as a user would, with nothing of the script's own in it.
+  // The program is the built game unless another copy is named (one that other users may reach).
   GameInTmux(int columns, int rows, bool jobControl = false, const std::string& prelude = "",
-             const std::string& launcher = "") {
-    char pattern[] = "/tmp/cardvale-pty-XXXXXX";
-    dir_ = mkdtemp(pattern);
+             const std::string& launcher = "", const std::string& program = CARDVALE_BINARY) {
+    std::string pattern = (fs::temp_directory_path() / "cardvale-pty-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp: " + pattern);
+    dir_ = pattern;
+    removeWhenTestEnds(dir_);
     fs::copy_file(fs::path(CARDVALE_SOURCE_DIR) / "data" / "CARDVALE.HST", dir_ / "CARDVALE.HST");
     // A trapped INT is not ignored in the game, but lets the script carry on after it.
     std::ofstream script(dir_ / "run.sh");
     script << "trap : INT\n"
            << prelude << (jobControl ? "set -m\n" : "") << "stty -g > before\n"
-           << launcher << (launcher.empty() ? "" : " ") << "'" << CARDVALE_BINARY << "'\n";
+           << launcher << (launcher.empty() ? "" : " ") << "'" << program << "'\n";
     if (jobControl) script << "stty -g > stopped\nread line\nfg\n";
+    // The pane stays for the test to read until the server is stopped.
     script << "echo $? > status\nstty -g > after\nexec sleep 600\n";
     script.close();
-    socket_ = "cardvale-pty-" + std::to_string(getpid()) + "-" + dir_.filename().string();
+    // The server's socket is in the folder, not in a shared one of tmux's.
+    socket_ = dir_ / "tmux";
+    stopTmuxWhenTestEnds(socket_);
     tmux("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " -c '" +
          dir_.string() + "' 'sh run.sh'");
   }
@@ -61,9 +70,12 @@ class GameInTmux {
     tmux("kill-server");
     fs::remove_all(dir_);
   }
+  GameInTmux(const GameInTmux&) = delete;
+  GameInTmux& operator=(const GameInTmux&) = delete;
 
   std::string tmux(const std::string& arguments) {
-    return run("env -u TMUX tmux -f /dev/null -L " + socket_ + " " + arguments + " 2>&1");
+    return run("env -u TMUX tmux -f /dev/null -S '" + socket_.string() + "' " + arguments +
+               " 2>&1");
   }
   // The pane's rows as text, or with tmux's colour codes.
   std::string screen(bool colours = false) {
@@ -133,7 +145,7 @@ class GameInTmux {
 
  private:
   fs::path dir_;
-  std::string socket_;
+  fs::path socket_;
 };
 
 }  // namespace cardvale::testing

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "support/test_leftovers.h"
 #include "ui/run_error.h"
 
 namespace cardvale {
@@ -21,6 +22,7 @@ class InTempDirectory : public ::testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "cardvale-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     directory_ = pattern;
+    testing::removeWhenTestEnds(directory_);
     std::filesystem::current_path(directory_);
     currentStep = 0;
   }

@@ -22,7 +22,7 @@ fi
 # The programs and their tests that need tmux.
 cases=(
   "terminal_tests PtyTest.*:PtyGameTest.*"
-  "faults_tests TerminalFaultsTest.*"
+  "faults_tests TerminalFaultsTest.*:SaveLayoutsTest.*:SaveLayoutsAsUsersTest.*"
   "app_tests Terminals/TerminalTypesTest.*"
 )
 for case in "${cases[@]}"; do

@@ -51,17 +51,17 @@ struct Played {
 class SaveLayoutsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(std::system("command -v tmux >/dev/null"), 0) << "the terminal tests need tmux";
+    CARDVALE_SKIP_WITHOUT_TMUX();
     std::string pattern = (fs::temp_directory_path() / "cardvale-layout-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
+    testing::removeWhenTestEnds(root_);
     fs::permissions(root_, fs::perms(0755));
   }
-  void TearDown() override { fs::remove_all(root_); }
-
-  static void needRoot() {
-    if (::geteuid() != 0) GTEST_SKIP() << "running the game as other users (setpriv) needs root";
+  void TearDown() override {
+    if (!root_.empty()) fs::remove_all(root_);
   }
+
   // A folder of the layout, owned and with the mode given.
   fs::path folder(const std::string& name, uid_t owner, gid_t group, mode_t mode) {
     fs::path path = root_ / name;
@@ -76,17 +76,11 @@ class SaveLayoutsTest : public ::testing::Test {
     EXPECT_EQ(::chown(path.c_str(), owner, group), 0);
     EXPECT_EQ(::chmod(path.c_str(), mode), 0);
   }
-  // Starts the game in the folder as the user, with the groups given ("" for none).
-  static std::string as(uid_t user, gid_t group, const std::string& groups, const fs::path& in) {
-    return "setpriv --reuid=" + std::to_string(user) + " --regid=" + std::to_string(group) +
-           (groups.empty() ? " --clear-groups" : " --groups=" + groups) + " env -C '" +
-           in.string() + "'";
-  }
 
-  // Plays one hand of mode 1 as Bob, sticking on the first two cards, quits, and presses Enter
-  // at every closing screen (or the error screen) until the game has ended.
-  static Played playOneHand(const std::string& launcher) {
-    GameInTmux game(80, 25, false, "", launcher);
+  // Plays one hand of mode 1, sticking on the first two cards, quits, and presses Enter at every
+  // closing screen (or the error screen) until the game has ended.
+  Played playOneHand(const std::string& launcher) {
+    GameInTmux game(80, 25, false, "", launcher, program_);
     Played played;
     EXPECT_TRUE(game.answerOpeningQuestions("20", "5", "1"));
     bool stuck = false;
@@ -136,10 +130,52 @@ class SaveLayoutsTest : public ::testing::Test {
   }
 
   fs::path root_;
+  std::string program_ = CARDVALE_BINARY;  // the game that playOneHand starts
+  const uid_t self_ = ::geteuid();
+  const gid_t selfGroup_ = ::getegid();
 };
 
-TEST_F(SaveLayoutsTest, BackupsBesideTheScoreFileSurviveASave) {
-  needRoot();
+// Whether every folder above this one lets other users pass through it.
+bool othersMayEnter(const fs::path& path) {
+  for (fs::path p = path; p != p.parent_path(); p = p.parent_path()) {
+    struct stat status {};
+    if (::stat(p.c_str(), &status) != 0 || (status.st_mode & S_IXOTH) == 0) return false;
+  }
+  return true;
+}
+
+// The game run as other users and groups of a layout, with setpriv. These users cannot reach
+// the build folder (which may sit in a private home), so they play a copy of the game in the
+// test's own folder.
+class SaveLayoutsAsUsersTest : public SaveLayoutsTest {
+ protected:
+  void SetUp() override {
+    CARDVALE_SKIP_WITHOUT_TMUX();
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root: plays the game as other users (setpriv)";
+    if (std::system("command -v setpriv >/dev/null") != 0) {
+      GTEST_SKIP() << "setpriv is not installed (Debian: util-linux)";
+    }
+    if (!othersMayEnter(fs::temp_directory_path())) {
+      GTEST_SKIP() << "other users cannot enter " << fs::temp_directory_path()
+                   << ": set TMPDIR to a folder they may pass through";
+    }
+    SaveLayoutsTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    const fs::path bin = folder("bin", 0, 0, 0755);
+    fs::copy_file(CARDVALE_BINARY, bin / "cardvale");
+    fs::permissions(bin / "cardvale", fs::perms(0755));
+    program_ = (bin / "cardvale").string();
+  }
+
+  // Starts the game in the folder as the user, with the groups given ("" for none).
+  static std::string as(uid_t user, gid_t group, const std::string& groups, const fs::path& in) {
+    return "setpriv --reuid=" + std::to_string(user) + " --regid=" + std::to_string(group) +
+           (groups.empty() ? " --clear-groups" : " --groups=" + groups) + " env -C '" +
+           in.string() + "'";
+  }
+};
+
+TEST_F(SaveLayoutsAsUsersTest, BackupsBesideTheScoreFileSurviveASave) {
   const fs::path game = folder("game", kAnn, kAnn, 0755);
   file(game / "CARDVALE.HST", kShippedScores, kAnn, kAnn, 0644);
   const char* const backups[] = {"CARDVALE.HST.backup", "CARDVALE.HST.2003v1",
@@ -156,8 +192,7 @@ TEST_F(SaveLayoutsTest, BackupsBesideTheScoreFileSurviveASave) {
   EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 4);
 }
 
-TEST_F(SaveLayoutsTest, InAGroupSharedFolderTheFileKeepsItsGroupForTheNextMember) {
-  needRoot();
+TEST_F(SaveLayoutsAsUsersTest, AGroupSharedFileKeepsItsGroup) {
   struct Case {
     const char* what;
     mode_t folderMode;
@@ -185,8 +220,7 @@ TEST_F(SaveLayoutsTest, InAGroupSharedFolderTheFileKeepsItsGroupForTheNextMember
   }
 }
 
-TEST_F(SaveLayoutsTest, AWritableFileInAFolderThePlayerMayNotWriteIsWrittenInPlace) {
-  needRoot();
+TEST_F(SaveLayoutsAsUsersTest, AWritableFileInAClosedFolderIsWrittenInPlace) {
   struct Case {
     const char* what;
     bool throughLink;  // the player's own folder holds a link to the shared file
@@ -218,8 +252,7 @@ TEST_F(SaveLayoutsTest, AWritableFileInAFolderThePlayerMayNotWriteIsWrittenInPla
   }
 }
 
-TEST_F(SaveLayoutsTest, AFileThePlayerMayNotWriteIsRefusedWith75InAFolderThePlayerMayWrite) {
-  needRoot();
+TEST_F(SaveLayoutsAsUsersTest, AnUnwritableFileIsRefusedWith75) {
   const fs::path game = folder("game", kAnn, kAnn, 0755);
   file(game / "CARDVALE.HST", kShippedScores, kBob, kBob, 0644);
   const Played played = playOneHand(as(kAnn, kAnn, "", game));
@@ -230,8 +263,7 @@ TEST_F(SaveLayoutsTest, AFileThePlayerMayNotWriteIsRefusedWith75InAFolderThePlay
   EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 1);
 }
 
-TEST_F(SaveLayoutsTest, EveryNameOfALinkedScoreFileSeesTheNewTable) {
-  needRoot();
+TEST_F(SaveLayoutsAsUsersTest, EveryNameOfALinkedFileSeesTheSave) {
   struct Case {
     const char* what;
     bool hard;
@@ -275,7 +307,7 @@ bool ignoresFileSizeSignal(const std::string& pid) {
   return false;
 }
 
-TEST_F(SaveLayoutsTest, AFileSizeLimitEndsTheGameOnTheErrorScreenWith61AtTheStep) {
+TEST_F(SaveLayoutsTest, AFileSizeLimitEndsOnError61AtTheStep) {
   // Every score is out of reach and the net total too large to move, so the file written is
   // known: " 1 " (5 bytes with CR LF), " 1E+20 " (14), "Ann" (19), " 1E+20 " (28), "Ann" ...
   const std::string old = scoreFile(" 0 ", " 1E+20 ", "Ann", " 1E+20 ");
@@ -286,8 +318,8 @@ TEST_F(SaveLayoutsTest, AFileSizeLimitEndsTheGameOnTheErrorScreenWith61AtTheStep
   const Case cases[] = {{0, 5000}, {5, 5000}, {14, 5020}, {16, 5020}, {23, 5030}, {28, 5020}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.limit);
-    const fs::path game = folder("limit-" + std::to_string(c.limit), 0, 0, 0755);
-    file(game / "CARDVALE.HST", old, 0, 0, 0644);
+    const fs::path game = folder("limit-" + std::to_string(c.limit), self_, selfGroup_, 0755);
+    file(game / "CARDVALE.HST", old, self_, selfGroup_, 0644);
     GameInTmux tmux(
         80, 25, false, "",
         "prlimit --fsize=" + std::to_string(c.limit) + " env -C '" + game.string() + "'");
@@ -309,9 +341,9 @@ TEST_F(SaveLayoutsTest, AFileSizeLimitEndsTheGameOnTheErrorScreenWith61AtTheStep
   }
 }
 
-TEST_F(SaveLayoutsTest, ANumberTooLargeForAFloatInTheScoreFileIsTheLargestFloat) {
-  const fs::path game = folder("game", 0, 0, 0755);
-  file(game / "CARDVALE.HST", scoreFile(" 1E39 ", "-1E39 ", "Ann", " 0 "), 0, 0, 0644);
+TEST_F(SaveLayoutsTest, AHugeNumberInTheScoreFileIsTheLargestFloat) {
+  const fs::path game = folder("game", self_, selfGroup_, 0755);
+  file(game / "CARDVALE.HST", scoreFile(" 1E39 ", "-1E39 ", "Ann", " 0 "), self_, selfGroup_, 0644);
   const Played played = playOneHand("env -C '" + game.string() + "'");
   EXPECT_EQ(played.status, "0\n");
   EXPECT_NE(played.screens.find("3.402823E+38  games played to date the casino is £"),
@@ -321,9 +353,9 @@ TEST_F(SaveLayoutsTest, ANumberTooLargeForAFloatInTheScoreFileIsTheLargestFloat)
   EXPECT_EQ(saved.substr(0, 32), " 3.402823E+38 \r\n-3.402823E+38 \r\n");
 }
 
-TEST_F(SaveLayoutsTest, AWalkAwayLevelTooLargeForAFloatIsTheLargestFloat) {
-  const fs::path game = folder("game", 0, 0, 0755);
-  file(game / "CARDVALE.HST", kShippedScores, 0, 0, 0644);
+TEST_F(SaveLayoutsTest, AHugeWalkAwayLevelIsTheLargestFloat) {
+  const fs::path game = folder("game", self_, selfGroup_, 0755);
+  file(game / "CARDVALE.HST", kShippedScores, self_, selfGroup_, 0644);
   GameInTmux tmux(80, 25, false, "", "env -C '" + game.string() + "'");
   ASSERT_TRUE(tmux.answerOpeningQuestions("100", "5", "2"));
   ASSERT_TRUE(tmux.screenShows("Yes (Y) or No (N) ?"));

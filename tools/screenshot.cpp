@@ -2,7 +2,7 @@
 // at the wanted screen, written as SVG images, and the README's picture lines with alt texts told
 // from the same games.
 //   cardvale_screenshot SCORE_FILE OUTPUT_DIRECTORY README
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <cstdio>
 #include <exception>
@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "app/run_game.h"
 #include "picture_alt.h"
@@ -63,6 +64,28 @@ std::string readText(const fs::path& path) {
   return text.str();
 }
 
+// A fresh folder of its own that the games play in, left and removed on every path out.
+class ScratchFolder {
+ public:
+  ScratchFolder() : previous_(fs::current_path()) {
+    std::string pattern = (fs::temp_directory_path() / "cardvale-screenshot-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp: " + pattern);
+    path_ = pattern;
+    fs::current_path(path_);
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::current_path(previous_, ignored);
+    fs::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+ private:
+  fs::path previous_;
+  fs::path path_;
+};
+
 int run(const fs::path& scoreFile, const fs::path& outputDirectory, const fs::path& readme) {
   const Picture pictures[] = {
       // The second hand, waiting for the player's key.
@@ -72,11 +95,8 @@ int run(const fs::path& scoreFile, const fs::path& outputDirectory, const fs::pa
   };
   const std::string oldReadme = readText(readme);
   std::string newReadme = oldReadme;
-  fs::path work = fs::temp_directory_path() / ("cardvale-screenshot-" + std::to_string(::getpid()));
-  fs::create_directories(work);
   fs::path outputs = fs::absolute(outputDirectory);
-  fs::path previous = fs::current_path();
-  fs::current_path(work);
+  const ScratchFolder work;
   for (const Picture& picture : pictures) {
     fs::copy_file(scoreFile, "CARDVALE.HST", fs::copy_options::overwrite_existing);
     const std::string alt = takePicture(picture, outputs);
@@ -84,8 +104,6 @@ int run(const fs::path& scoreFile, const fs::path& outputDirectory, const fs::pa
     newReadme = withPictureAlt(newReadme, link.generic_string(), alt);
     std::printf("%s\n", (outputs / picture.file).c_str());
   }
-  fs::current_path(previous);
-  fs::remove_all(work);
   // Written only when a line changed, so that an unchanged README keeps its time stamp.
   if (newReadme != oldReadme) {
     std::ofstream out(readme, std::ios::binary);

@@ -124,7 +124,7 @@ class TerminalTypesTest : public ::testing::TestWithParam<Case> {
   HeadlessGame headless;
 };
 
-TEST_P(TerminalTypesTest, OpeningScreensMatchTheHeadlessConsole) {
+TEST_P(TerminalTypesTest, OpeningScreensAsHeadless) {
   // The title banner and the rules.
   expectSameScreen(" Press Enter to continue");
   answer(" Press Enter to continue", "");
@@ -149,8 +149,7 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Terminals, TerminalTypesTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            std::string name = std::string(info.param.term) + "_" +
-                                              std::to_string(info.param.rows) + "_rows_" +
-                                              std::to_string(info.index);
+                                              std::to_string(info.param.rows) + "rows";
                            for (char& c : name) c = std::isalnum(c) ? c : '_';
                            return name;
                          });

@@ -6,8 +6,9 @@
 set -euo pipefail
 source_dir=$1
 build_dir=$2
+source "$(dirname "$0")/support/leftovers.sh"
 stage=$(mktemp -d)
-trap 'rm -rf "$stage"' EXIT
+remove_when_done "$stage"
 prefix=/opt/cardvale-test
 
 make -s -C "$source_dir" install BUILD="$build_dir" PREFIX="$prefix" DESTDIR="$stage" >/dev/null

@@ -6,8 +6,9 @@ set -euo pipefail
 source_dir=$1
 build_dir=$2
 what=$3
+source "$(dirname "$0")/support/leftovers.sh"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+remove_when_done "$work" "$work/tmux"
 # Everyone may look in, so that another user can run the installed programs.
 chmod 755 "$work"
 
@@ -123,12 +124,16 @@ if [ "$what" = folders ]; then
     chmod 555 "$work/locked"
     as_user=()
   fi
-  status=0
-  (cd / && "${as_user[@]}" env -i PATH="$PATH" HOME="$work/locked" "$command" </dev/null \
-    >"$work/out" 2>"$work/err") || status=$?
-  out=$(cat "$work/out")
-  err=$(cat "$work/err")
-  expect_refused "home not writable" "cannot make the game folder $work/locked/.local/share/cardvale: Permission denied"
+  if "${as_user[@]}" test -x "$command"; then
+    status=0
+    (cd / && "${as_user[@]}" env -i PATH="$PATH" HOME="$work/locked" "$command" </dev/null \
+      >"$work/out" 2>"$work/err") || status=$?
+    out=$(cat "$work/out")
+    err=$(cat "$work/err")
+    expect_refused "home not writable" "cannot make the game folder $work/locked/.local/share/cardvale: Permission denied"
+  else
+    echo "nobody cannot reach $work (set TMPDIR to a folder others may enter): home not writable is not tested"
+  fi
   echo "the command's folders: ok"
   exit 0
 fi
@@ -147,9 +152,8 @@ env -i PATH="\$PATH" TERM=xterm-256color LANG=C.UTF-8 HOME='$home' '$command'
 echo \$? >'$work/status'
 exec sleep 600
 SCRIPT
-socket=cardvale-launcher-$$
-tmux_() { env -u TMUX tmux -f /dev/null -L "$socket" "$@"; }
-trap 'tmux_ kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+# The server listens in the test's folder, which goes with it.
+tmux_() { env -u TMUX tmux -f /dev/null -S "$work/tmux" "$@"; }
 tmux_ new-session -d -x 80 -y 25 "sh '$work/run.sh'"
 # Types the keys once the screen shows the text.
 answer() {

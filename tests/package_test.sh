@@ -12,8 +12,9 @@ for tool in dpkg-deb dpkg-shlibdeps dpkg-buildflags; do
     exit 77
   fi
 done
+source "$(dirname "$0")/support/leftovers.sh"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+remove_when_done "$work"
 fail() { echo "$*"; exit 1; }
 build=$work/build
 

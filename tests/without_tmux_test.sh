@@ -5,8 +5,9 @@
 #   without_tmux_test.sh BUILD_DIR
 set -euo pipefail
 build_dir=$1
+source "$(dirname "$0")/support/leftovers.sh"
 bin=$(mktemp -d)
-trap 'rm -rf "$bin"' EXIT
+remove_when_done "$bin"
 IFS=: read -ra dirs <<<"$PATH"
 for dir in "${dirs[@]}"; do
   [ -d "$dir" ] || continue

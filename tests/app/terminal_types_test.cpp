@@ -124,7 +124,7 @@ class TerminalTypesTest : public ::testing::TestWithParam<Case> {
   HeadlessGame headless;
 };
 
-TEST_P(TerminalTypesTest, OpeningScreensAsHeadless) {
+TEST_P(TerminalTypesTest, OpeningScreens) {
   // The title banner and the rules.
   expectSameScreen(" Press Enter to continue");
   answer(" Press Enter to continue", "");

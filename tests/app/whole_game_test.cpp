@@ -203,7 +203,7 @@ TEST_F(WholeGameTest, CasinoLineAndProfitFollowFromTheScoreFile) {
   }
 }
 
-TEST_F(WholeGameTest, MissingScoreFileEndsOnTheErrorScreenBelowTheResults) {
+TEST_F(WholeGameTest, MissingScoreFileEndsOnTheErrorScreen) {
   answerOpeningQuestions();
   platform.typeKeys(" q");
   platform.typeLine("");  // the error screen's Enter

@@ -102,7 +102,7 @@ class RecordFaultsTest : public InTempDirectory {
   }
 };
 
-TEST_F(RecordFaultsTest, KilledWhileSavingTheScoreFileLeavesTheWholeOldOrTheWholeNew) {
+TEST_F(RecordFaultsTest, KilledSavingTheScoresLeavesOldOrNewWhole) {
   saveScoreBoard(boardNumber(0));
   int last = 0;
   killWhileSaving(
@@ -134,7 +134,7 @@ TEST_F(RecordFaultsTest, KilledWhileSavingTheScoreFileLeavesTheWholeOldOrTheWhol
   EXPECT_EQ(listing(), (std::set<std::string>{"CARDVALE.HST"}));
 }
 
-TEST_F(RecordFaultsTest, KilledWhileSavingAStrategyLeavesTheWholeOldOrTheWholeNew) {
+TEST_F(RecordFaultsTest, KilledSavingAStrategyLeavesOldOrNewWhole) {
   StrategyGame first;
   first.save("killed", 1);
   killWhileSaving(
@@ -156,7 +156,7 @@ TEST_F(RecordFaultsTest, KilledWhileSavingAStrategyLeavesTheWholeOldOrTheWholeNe
   draftsBeside("KILLED.KST");
 }
 
-TEST_F(RecordFaultsTest, AFullDiskWhileSavingAStrategyRaises61AndKeepsTheOldFile) {
+TEST_F(RecordFaultsTest, AFullDiskSavingAStrategyRaises61) {
   StrategyGame game;
   game.save("full", 7);
   const std::string old = readFile("FULL.KST");
@@ -208,7 +208,7 @@ std::string scoreFile(const std::string& firstName, const std::string& after = "
   return bytes + after;
 }
 
-TEST_F(RecordFaultsTest, OversizedAndStrangeScoreFilesLoadByTheReadingRules) {
+TEST_F(RecordFaultsTest, StrangeScoreFilesLoadByTheReadingRules) {
   std::string manyLines;
   for (int i = 0; i < 100000 - 42; ++i) manyLines += "junk line " + std::to_string(i) + "\r\n";
   const std::string megabyte(1 << 20, 'x');
@@ -256,7 +256,7 @@ TEST_F(RecordFaultsTest, OversizedAndStrangeScoreFilesLoadByTheReadingRules) {
   }
 }
 
-TEST_F(RecordFaultsTest, OversizedAndStrangeStrategyFilesLoadByTheReadingRules) {
+TEST_F(RecordFaultsTest, StrangeStrategyFilesLoadByTheReadingRules) {
   StrategyGame writer;
   writer.save("good", 150);
   const std::string good = readFile("GOOD.KST");
@@ -300,7 +300,7 @@ TEST_F(RecordFaultsTest, OversizedAndStrangeStrategyFilesLoadByTheReadingRules) 
   }
 }
 
-TEST_F(RecordFaultsTest, TextsReadBackAsWrittenAndKeepTheItemsAfterThemInStep) {
+TEST_F(RecordFaultsTest, TextsReadBackAsWrittenAndInStep) {
   struct Case {
     std::string written;
     std::string readBack;

@@ -220,7 +220,7 @@ TEST_F(SaveLayoutsAsUsersTest, AGroupSharedFileKeepsItsGroup) {
   }
 }
 
-TEST_F(SaveLayoutsAsUsersTest, AWritableFileInAClosedFolderIsWrittenInPlace) {
+TEST_F(SaveLayoutsAsUsersTest, AWritableFileInAClosedFolderIsWritten) {
   struct Case {
     const char* what;
     bool throughLink;  // the player's own folder holds a link to the shared file

@@ -118,7 +118,7 @@ TEST_F(ScoreRaceTest, TheLockWaitsForTheOtherGameAndDiesWithIt) {
   ::close(ready[1]);
 }
 
-TEST_F(ScoreRaceTest, TakingTheLockRemovesOnlyDraftsOfTheScoreFileThatThisUserLeft) {
+TEST_F(ScoreRaceTest, TheLockRemovesOnlyThisUsersDrafts) {
   struct Case {
     const char* name;
     bool removed;
@@ -158,7 +158,7 @@ TEST_F(ScoreRaceTest, TakingTheLockRemovesOnlyDraftsOfTheScoreFileThatThisUserLe
   EXPECT_EQ(readFile("CARDVALE.HST.backup"), "draft\r\n");
 }
 
-TEST_F(ScoreRaceTest, TheLockCleansUpInTheFolderThatHoldsTheLinkedScoreFile) {
+TEST_F(ScoreRaceTest, TheLockCleansUpBesideTheLinkedFile) {
   std::filesystem::create_directory("shared");
   std::filesystem::rename("CARDVALE.HST", "shared/SCORES");
   std::filesystem::create_symlink("shared/SCORES", "CARDVALE.HST");

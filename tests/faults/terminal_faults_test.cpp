@@ -56,7 +56,7 @@ void expectRestoredAndWhole(GameInTmux& game) {
   EXPECT_EQ(readFile(game.dir() / "CARDVALE.HST"), kShippedScores);
 }
 
-TEST_F(TerminalFaultsTest, SignalsAndAClosedTerminalAtEachStageEndTheGameCleanly) {
+TEST_F(TerminalFaultsTest, SignalsAndAClosedTerminalEndTheGameCleanly) {
   struct Case {
     const char* what;
     int signalNumber;  // 0: the terminal is closed
@@ -88,7 +88,7 @@ TEST_F(TerminalFaultsTest, SignalsAndAClosedTerminalAtEachStageEndTheGameCleanly
   }
 }
 
-TEST_F(TerminalFaultsTest, StoppedAndResizedMidHandTheGameGoesOnAndRepaints) {
+TEST_F(TerminalFaultsTest, StoppedAndResizedMidHandItRepaints) {
   GameInTmux game(80, 25, true);
   reach(game, Stage::MidHand);
   const std::string table = game.screen();
@@ -125,7 +125,7 @@ std::string randomBytes(std::mt19937& random, int count) {
   return hex;
 }
 
-TEST_F(TerminalFaultsTest, TenThousandRandomBytesAtAPromptAndInTheTurnBreakNothing) {
+TEST_F(TerminalFaultsTest, TenThousandRandomBytesBreakNothing) {
   std::mt19937 random(20031221);
   for (const Stage stage : {Stage::Title, Stage::MidHand}) {
     SCOPED_TRACE(static_cast<int>(stage));

@@ -28,7 +28,7 @@ TEST(Cp437Glyphs, EveryCodeHasItsGlyph) {
   }
 }
 
-TEST(Cp437Glyphs, CellsAreSentAsTheirGlyphsWithBlanksForZeroAndNoBreakSpace) {
+TEST(Cp437Glyphs, CellsAreSentAsGlyphsWithBlanksForZeroAndNbsp) {
   for (int code = 0; code < 256; ++code) {
     std::string expected;
     appendUtf8(expected, code == 0 || code == 255 ? U' ' : cp437Glyph(code));

@@ -40,7 +40,7 @@ TEST_F(RecordFileTest, NumberItemsAreThePrintFormAndOneBlank) {
   }
 }
 
-TEST_F(RecordFileTest, TextItemsAreWrittenAsTheyStandExceptThoseWithAComma) {
+TEST_F(RecordFileTest, TextsAreWrittenAsTheyStandSaveThoseWithAComma) {
   struct Case {
     std::string text;
     std::string line;
@@ -222,7 +222,7 @@ TEST_F(RecordFileTest, NamesAreCutTo255Characters) {
   EXPECT_EQ(file.readNumber(), 1);
 }
 
-TEST_F(RecordFileTest, FailedOpensRaiseTheirCodeAndLeaveEverythingAsItWas) {
+TEST_F(RecordFileTest, FailedOpensRaiseTheirCodeAndChangeNothing) {
   std::filesystem::create_directory("ADIR");
   writeFile("RO.TXT", "old\r\n");
   ::chmod("RO.TXT", 0444);
@@ -328,7 +328,7 @@ TEST_F(RecordFileTest, TwoWritersOfOneNameDoNotClash) {
   EXPECT_EQ(listing(), (std::set<std::string>{"SAME.REC"}));
 }
 
-TEST_F(RecordFileTest, WritingThroughALinkSavesTheFileItNamesAndKeepsTheLink) {
+TEST_F(RecordFileTest, WritingThroughALinkKeepsTheLink) {
   std::filesystem::create_directory("real");
   writeFile("real/REAL.TXT", "old\r\n");
   std::filesystem::create_symlink("real/REAL.TXT", "LINK.TXT");
@@ -345,7 +345,7 @@ TEST_F(RecordFileTest, WritingThroughALinkSavesTheFileItNamesAndKeepsTheLink) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("real"), {}), 1);
 }
 
-TEST_F(RecordFileTest, AFileWithOtherNamesIsWrittenInPlaceSoEveryNameSeesIt) {
+TEST_F(RecordFileTest, AFileWithOtherNamesIsWrittenInPlace) {
   std::filesystem::create_directory("other");
   writeFile("OLD.TXT", "old\r\n");
   std::filesystem::create_hard_link("OLD.TXT", "other/SECOND");

@@ -120,7 +120,7 @@ TEST_F(ScoreFileTest, AReadOnlyFileRaises75At5000AndStaysAsItWas) {
   EXPECT_EQ(listing(), (std::set<std::string>{"CARDVALE.HST"}));
 }
 
-TEST_F(ScoreFileTest, AFullDiskRaises61AtTheFailingWriteAndKeepsTheOldFile) {
+TEST_F(ScoreFileTest, AFullDiskRaises61AndKeepsTheOldFile) {
   writeFile("CARDVALE.HST", firstLines(42));
   ScoreBoard board;
   board.gamesPlayed = 5;
@@ -143,7 +143,7 @@ TEST_F(ScoreFileTest, AFullDiskRaises61AtTheFailingWriteAndKeepsTheOldFile) {
   }
 }
 
-TEST_F(ScoreFileTest, NumbersTooLargeForAFloatLoadAsTheLargestFloatOfTheirSign) {
+TEST_F(ScoreFileTest, HugeNumbersLoadAsTheLargestFloatOfTheirSign) {
   writeFile("CARDVALE.HST", " 1E39 \r\n-1E39 \r\nAnn\r\n 1D40 \r\n" + firstLines(42).substr(21));
   ScoreBoard board;
   loadScoreBoard(board);

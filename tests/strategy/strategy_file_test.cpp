@@ -112,7 +112,7 @@ TEST_F(StrategyFileTest, HeaderWithACommaReadsBackWithEveryValueInPlace) {
 
 // Typed names are code page 437 in the game; the file system spells them in UTF-8, capitals for a
 // to z only.
-TEST_F(StrategyFileTest, ANameWithAnAccentIsSavedInUtf8AndLoadsAgainTypedTheSameWay) {
+TEST_F(StrategyFileTest, AnAccentedNameIsSavedInUtf8AndLoadsAgain) {
   setStrategy(300, 50, 12);
   platform.typeLine("strat\x82gie");  // stratégie
   ASSERT_TRUE(runsToEnd([&] { saveStrategy(game); }));

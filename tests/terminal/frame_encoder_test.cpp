@@ -40,7 +40,7 @@ std::string blankRepaint(int border, int rows) {
   return out + kEnd;
 }
 
-TEST_F(FrameEncoderTest, FirstFramePaintsEveryCellAfterClearingToTheBorderColour) {
+TEST_F(FrameEncoderTest, FirstFrameClearsToTheBorderAndPaintsEveryCell) {
   EXPECT_EQ(send(), blankRepaint(0, 25));
 }
 
@@ -94,7 +94,7 @@ TEST_F(FrameEncoderTest, SmallChangesSendOnlyTheChangedCells) {
   }
 }
 
-TEST_F(FrameEncoderTest, ShortGapsInTheWritingColoursAreWrittenAgainInsteadOfSkipped) {
+TEST_F(FrameEncoderTest, ShortGapsAreWrittenAgainInsteadOfSkipped) {
   // Row 5 in white on green: a blank and two box glyphs (three bytes each) between changes.
   for (int column = 1; column <= kColumns; ++column) put(5, column, ' ', 15, 2);
   put(5, 14, 205, 15, 2);
@@ -135,7 +135,7 @@ TEST_F(FrameEncoderTest, BorderChangeResizeAndForgetRepaintInFull) {
   EXPECT_EQ(send(false, 1, 1, 2, 24), blankRepaint(2, 24));
 }
 
-TEST_F(FrameEncoderTest, TooSmallPageAsksForALargerWindowThenTheGridComesBackInFull) {
+TEST_F(FrameEncoderTest, TooSmallAsksForMoreThenTheGridComesBackInFull) {
   send();
   std::string page = encoder.encodeTooSmall(20, 60);
   EXPECT_NE(page.find("at least 80 columns by 24 rows"), std::string::npos);

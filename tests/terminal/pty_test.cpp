@@ -46,7 +46,7 @@ void expectTerminalRestored(GameInTmux& game) {
   EXPECT_EQ(game.show("#{cursor_flag}"), "1");
 }
 
-TEST_F(PtyTest, TitleScreenShowsItsGlyphsAndColoursAndWaitsWithoutSpinning) {
+TEST_F(PtyTest, TitleScreenShowsGlyphsAndColoursAndIdles) {
   GameInTmux game(80, 25);
   ASSERT_TRUE(game.screenShows(" Press Enter to continue"));
   EXPECT_EQ(game.row(1), kShadeRow);

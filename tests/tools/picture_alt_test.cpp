@@ -64,7 +64,7 @@ TEST_F(PictureAltTest, TheCardTableNamesTheCardsDealtAndThePromptShown) {
   }
 }
 
-TEST_F(PictureAltTest, TheEndOfTheGameTellsTheChipsTheTallyAndTheCasinosStanding) {
+TEST_F(PictureAltTest, TheEndOfTheGameTellsChipsTallyAndCasino) {
   struct Case {
     float startChips, chips, hands;
     std::vector<std::pair<int, float>> outcomes;  // outcome and count

@@ -16,7 +16,7 @@
 namespace cardvale {
 namespace {
 
-TEST(ReadmePictures, TheLineOfThePictureGetsTheAltTextAndNothingElseChanges) {
+TEST(ReadmePictures, OnlyThePicturesLineGetsTheAltText) {
   struct Case {
     const char* readme;
     const char* link;
@@ -47,7 +47,7 @@ TEST(ReadmePictures, AReadmeWithoutThePictureIsRefused) {
 // README's alt texts are those of the scripted games of today.
 class ScreenshotToolTest : public InTempDirectory {};
 
-TEST_F(ScreenshotToolTest, RewritesStaleAltTextsToThoseOfTheScriptedGames) {
+TEST_F(ScreenshotToolTest, RewritesStaleAltTexts) {
   const std::string source = CARDVALE_SOURCE_DIR;
   const std::string tree = readFile(source + "/README.md");
   std::string lines;

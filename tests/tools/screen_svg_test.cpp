@@ -38,7 +38,7 @@ std::set<std::string> pieces(const std::string& svg, const std::string& fill) {
   return found;
 }
 
-TEST(ScreenSvg, BackgroundsAreOneShapeForEachColourAndGlyphsArePlacedCellByCell) {
+TEST(ScreenSvg, OneShapeForEachBackgroundAndGlyphsCellByCell) {
   Screen screen;
   // Row 1: "A&♥" in bright red on green, a blank, then "<" in white on green; the rest grey on
   // black (the console's starting colours).

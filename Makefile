@@ -25,7 +25,7 @@ play: configure
 	cd play && ../$(BUILD)/cardvale
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	cd $(BUILD) && ctest --progress --output-on-failure --no-tests=error -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD)

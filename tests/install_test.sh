@@ -7,7 +7,7 @@ set -euo pipefail
 source_dir=$1
 build_dir=$2
 source "$(dirname "$0")/support/leftovers.sh"
-stage=$(mktemp -d)
+stage=$(mktemp -d -t cardvale-install.XXXXXX)
 remove_when_done "$stage"
 prefix=/opt/cardvale-test
 

@@ -7,7 +7,7 @@ source_dir=$1
 build_dir=$2
 what=$3
 source "$(dirname "$0")/support/leftovers.sh"
-work=$(mktemp -d)
+work=$(mktemp -d -t cardvale-launcher.XXXXXX)
 remove_when_done "$work" "$work/tmux"
 # Everyone may look in, so that another user can run the installed programs.
 chmod 755 "$work"

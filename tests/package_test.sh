@@ -13,7 +13,7 @@ for tool in dpkg-deb dpkg-shlibdeps dpkg-buildflags; do
   fi
 done
 source "$(dirname "$0")/support/leftovers.sh"
-work=$(mktemp -d)
+work=$(mktemp -d -t cardvale-package.XXXXXX)
 remove_when_done "$work"
 fail() { echo "$*"; exit 1; }
 build=$work/build

@@ -6,19 +6,10 @@
 set -euo pipefail
 build_dir=$1
 source "$(dirname "$0")/support/leftovers.sh"
-bin=$(mktemp -d)
+source "$(dirname "$0")/support/without_tmux.sh"
+bin=$(mktemp -d -t cardvale-no-tmux.XXXXXX)
 remove_when_done "$bin"
-IFS=: read -ra dirs <<<"$PATH"
-for dir in "${dirs[@]}"; do
-  [ -d "$dir" ] || continue
-  for command in "$dir"/*; do
-    name=${command##*/}
-    [ "$name" = tmux ] || [ -e "$bin/$name" ] || ln -s "$command" "$bin/$name"
-  done
-done
-if PATH=$bin command -v tmux >/dev/null; then
-  echo "tmux is still on the PATH"; exit 1
-fi
+link_all_but_tmux "$bin"
 
 # The programs and their tests that need tmux.
 cases=(

@@ -150,7 +150,7 @@ cat >"$work/run.sh" <<SCRIPT
 cd '$work/elsewhere'
 env -i PATH="\$PATH" TERM=xterm-256color LANG=C.UTF-8 HOME='$home' '$command'
 echo \$? >'$work/status'
-exec sleep 600
+exec cat >/dev/null
 SCRIPT
 # The server listens in the test's folder, which goes with it.
 tmux_() { env -u TMUX tmux -f /dev/null -S "$work/tmux" "$@"; }

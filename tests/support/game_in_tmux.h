@@ -57,8 +57,9 @@ class GameInTmux {
            << prelude << (jobControl ? "set -m\n" : "") << "stty -g > before\n"
            << launcher << (launcher.empty() ? "" : " ") << "'" << program << "'\n";
     if (jobControl) script << "stty -g > stopped\nread line\nfg\n";
-    // The pane stays for the test to read until the server is stopped.
-    script << "echo $? > status\nstty -g > after\nexec sleep 600\n";
+    // The pane stays for the test to read until the terminal goes: then the read ends, whatever
+    // signals are ignored (a sleep would outlive a pane that was killed before it started).
+    script << "echo $? > status\nstty -g > after\nexec cat > /dev/null\n";
     script.close();
     // The server's socket is in the folder, not in a shared one of tmux's.
     socket_ = dir_ / "tmux";

@@ -154,7 +154,8 @@ exec cat >/dev/null
 SCRIPT
 # The server listens in the test's folder, which goes with it.
 tmux_() { env -u TMUX tmux -f /dev/null -S "$work/tmux" "$@"; }
-tmux_ new-session -d -x 80 -y 25 "sh '$work/run.sh'"
+# exec: the script is the pane's process, whatever shell the user logs in with.
+tmux_ new-session -d -x 80 -y 25 "exec sh '$work/run.sh'"
 # Types the keys once the screen shows the text.
 answer() {
   for _ in $(seq 200); do

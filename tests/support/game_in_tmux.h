@@ -64,8 +64,10 @@ class GameInTmux {
     // The server's socket is in the folder, not in a shared one of tmux's.
     socket_ = dir_ / "tmux";
     stopTmuxWhenTestEnds(socket_);
+    // tmux starts the command with the user's own shell, and not every shell runs a lone command
+    // in its own place: exec makes the script the pane's process (the game's parent) for all.
     tmux("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " -c '" +
-         dir_.string() + "' 'sh run.sh'");
+         dir_.string() + "' 'exec sh run.sh'");
   }
   ~GameInTmux() {
     tmux("kill-server");

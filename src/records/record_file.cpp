@@ -1,6 +1,7 @@
 #include "records/record_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,6 +160,56 @@ int openDraft(const std::string& target, const struct stat* old, std::string& dr
   return descriptor;
 }
 
+// Holds back the signals that end the game (a closed terminal's hang-up among them) while a file
+// is rewritten in place, so that it is never left half old, half new; they are delivered when
+// the guard goes.
+class HeldSignals {
+ public:
+  HeldSignals() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signalNumber : {SIGHUP, SIGINT, SIGQUIT, SIGTERM})
+      sigaddset(&held, signalNumber);
+    ::pthread_sigmask(SIG_BLOCK, &held, &before_);
+  }
+  ~HeldSignals() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+ private:
+  sigset_t before_{};
+};
+
+// Rewrites the open file with the bytes, from its start, in one write; 0, or the failure code.
+// The room is reserved first, so that a full disk or a size limit fails while the file is still
+// as it was. Then a kill leaves the old bytes or the new: a shorter new table may stand before
+// the end of the old one until the file is cut, which the reading rules never reach.
+int rewriteInPlace(int descriptor, std::string_view bytes) {
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) return transferFailureCode(errno);
+  const auto size = static_cast<off_t>(bytes.size());
+  if (size > status.st_size) {
+    int reserved;
+    do {
+      reserved = ::posix_fallocate(descriptor, 0, size);
+    } while (reserved == EINTR);
+    if (reserved != 0 && reserved != EOPNOTSUPP) return transferFailureCode(reserved);
+  }
+  const HeldSignals held;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written =
+        ::pwrite(descriptor, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return transferFailureCode(errno);
+    if (written == 0) return kDiskFull;
+    done += static_cast<std::size_t>(written);
+  }
+  if (::ftruncate(descriptor, size) != 0) return transferFailureCode(errno);
+  if (::fsync(descriptor) != 0) return transferFailureCode(errno);
+  return 0;
+}
+
 }  // namespace
 
 RecordFile::~RecordFile() {
@@ -206,8 +257,8 @@ void RecordFile::openForReading(std::string_view name) {
 // The new contents go to a draft beside the old file, which close() renames over it, so a
 // failure before then leaves the old file whole. Where no draft can stand in for the file (none
 // can be made beside it, it would lose the file's group or mode, or the file has other names),
-// the file itself is emptied and written, as a plain open for writing does. The checks on the
-// old file come first so that the codes are those of opening the named file itself.
+// the contents are gathered and close() rewrites the file itself with them in one write. The
+// checks on the old file come first so that the codes are those of opening the named file.
 void RecordFile::openForWriting(std::string_view name) {
   requireClosed();
   std::string path = diskName(name);
@@ -240,7 +291,7 @@ void RecordFile::openForWriting(std::string_view name) {
       !exists || status.st_nlink == 1 ? openDraft(target, exists ? &status : nullptr, draft) : -1;
   if (descriptor < 0) {
     do {
-      descriptor = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, newFileMode());
+      descriptor = ::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, newFileMode());
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) raiseRunError(openFailureCode(errno));
   }
@@ -252,13 +303,13 @@ void RecordFile::openForWriting(std::string_view name) {
   mode_ = Mode::Writing;
 }
 
-// Ends a write that did not complete: a draft is removed and the old file stays as it was; a file
-// written in place keeps what it was given.
+// Ends a write that did not complete: a draft is removed, and the old file stays as it was.
 void RecordFile::discardWrite() noexcept {
   ::close(descriptor_);
   if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
   descriptor_ = -1;
   tempPath_.clear();
+  inPlace_.clear();
   target_.clear();
   mode_ = Mode::Closed;
 }
@@ -268,9 +319,14 @@ void RecordFile::failWrite(int code) {
   raiseRunError(code);
 }
 
-// Hands the bytes to the operating system at once; nothing is held back.
+// Hands the bytes to the operating system at once, into the draft; a file rewritten in place
+// gets them all at the close.
 void RecordFile::writeBytes(std::string_view bytes) {
   if (bytes.empty()) return;
+  if (tempPath_.empty()) {
+    inPlace_.append(bytes);
+    return;
+  }
   ssize_t written;
   do {
     written = ::write(descriptor_, bytes.data(), bytes.size());
@@ -318,7 +374,12 @@ void RecordFile::close() {
     mode_ = Mode::Closed;
     return;
   }
-  if (::fsync(descriptor_) != 0) failWrite(transferFailureCode(errno));
+  if (tempPath_.empty()) {
+    const int failure = rewriteInPlace(descriptor_, inPlace_);
+    if (failure != 0) failWrite(failure);
+  } else if (::fsync(descriptor_) != 0) {
+    failWrite(transferFailureCode(errno));
+  }
   const int descriptor = descriptor_;
   descriptor_ = -1;
   // On Linux the descriptor is released even when close reports EINTR.
@@ -328,6 +389,7 @@ void RecordFile::close() {
     syncDirectory(directoryPart(target_));
   }
   tempPath_.clear();
+  inPlace_.clear();
   target_.clear();
   mode_ = Mode::Closed;
 }

@@ -34,7 +34,7 @@ class RecordFile {
   // Opens an existing file; reading starts at its first byte.
   void openForReading(std::string_view name);
   // Starts a draft that replaces the named file when it is closed; where a draft cannot stand in
-  // for the file, empties the file and writes it in place.
+  // for the file, the file itself is rewritten at the close, in one write.
   void openForWriting(std::string_view name);
   // Appends a text item and its CR LF.
   void writeText(std::string_view text);
@@ -70,6 +70,7 @@ class RecordFile {
   std::string path_;      // the file that is read, or that the written file replaces
   std::string target_;    // the file the written one replaces: path_, or the file a link names
   std::string tempPath_;  // the draft while it is being written; empty when written in place
+  std::string inPlace_;   // what close() writes over the file when it is written in place
   std::array<unsigned char, 128> buffer_{};
   std::size_t bufferCount_ = 0;
   std::size_t position_ = 0;

@@ -2,9 +2,11 @@
 // fills up, refused names, and files far larger or stranger than the game ever writes.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -64,25 +66,29 @@ struct StrategyGame {
 
 class RecordFaultsTest : public InTempDirectory {
  protected:
-  // Starts a child that saves over and over until it is killed at a random moment; returns the
-  // number of kills that struck during a save's open, writes, rename or sync.
+  // Starts a child that saves over and over until the signal (SIGKILL, or one that ends the game
+  // as a closed terminal or an interrupt does) ends it at a random moment, then checks the file.
   template <typename SaveForever>
   void killWhileSaving(int kills, SaveForever&& saveForever,
-                       const std::function<void()>& checkWhole) {
+                       const std::function<void()>& checkWhole, int signalNumber = SIGKILL) {
     std::mt19937 random(20031221);
     std::uniform_int_distribution<int> delay(0, 3000);  // microseconds
     for (int i = 0; i < kills; ++i) {
       const pid_t child = ::fork();
       ASSERT_GE(child, 0);
       if (child == 0) {
+        // The signal's own action, whatever the test program was started with; no core file.
+        ::signal(signalNumber, SIG_DFL);
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
         saveForever(i);
         ::_exit(0);
       }
       ::usleep(static_cast<useconds_t>(delay(random)));
-      ::kill(child, SIGKILL);
+      ::kill(child, signalNumber);
       int status = 0;
       ASSERT_EQ(::waitpid(child, &status, 0), child);
-      ASSERT_TRUE(WIFSIGNALED(status)) << "kill " << i;
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << "kill " << i;
       checkWhole();
       if (::testing::Test::HasFatalFailure() || ::testing::Test::HasFailure()) {
         FAIL() << "after kill " << i;
@@ -132,6 +138,39 @@ TEST_F(RecordFaultsTest, KilledSavingTheScoresLeavesOldOrNewWhole) {
   RecordProperty("drafts_left_by_kills", drafts);
   { ScoreFileLock lock; }
   EXPECT_EQ(listing(), (std::set<std::string>{"CARDVALE.HST"}));
+}
+
+// A file with a second name is rewritten in place, not replaced: a kill or a signal that ends the
+// game leaves the old table or the new one for the reading rules (a shorter new one may stand
+// before the end of the old one), never a torn one.
+TEST_F(RecordFaultsTest, SignalledSavingInPlaceLeavesOldOrNewWhole) {
+  for (const int signalNumber : {SIGKILL, SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(signalNumber);
+    saveScoreBoard(boardNumber(0));
+    std::filesystem::create_hard_link("CARDVALE.HST", "SECOND.HST");
+    int last = -1;
+    killWhileSaving(
+        200,
+        [](int kill) {
+          for (int n = 1000 * (kill + 1);; ++n) saveScoreBoard(boardNumber(n));
+        },
+        [&] {
+          ScoreBoard board;
+          ASSERT_NO_THROW(loadScoreBoard(board));
+          const ScoreBoard expected = boardNumber(static_cast<int>(board.gamesPlayed));
+          EXPECT_EQ(board.playersNet, expected.playersNet);
+          for (int k = 1; k <= 20; ++k) {
+            ASSERT_EQ(board.entries[k].name, expected.entries[k].name) << k;
+            ASSERT_EQ(board.entries[k].score, expected.entries[k].score) << k;
+          }
+          EXPECT_EQ(std::filesystem::hard_link_count("CARDVALE.HST"), 2u);
+          last = std::max(last, static_cast<int>(board.gamesPlayed));
+        },
+        signalNumber);
+    EXPECT_GT(last, 0) << "no save ever completed";
+    EXPECT_EQ(listing(), (std::set<std::string>{"CARDVALE.HST", "SECOND.HST"}));
+    std::filesystem::remove("SECOND.HST");
+  }
 }
 
 TEST_F(RecordFaultsTest, KilledSavingAStrategyLeavesOldOrNewWhole) {

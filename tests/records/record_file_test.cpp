@@ -353,10 +353,10 @@ TEST_F(RecordFileTest, AFileWithOtherNamesIsWrittenInPlace) {
   ASSERT_EQ(::stat("OLD.TXT", &before), 0);
   RecordFile file;
   file.openForWriting("OLD.TXT");
-  // Emptied at the open, as a plain open for writing does; no draft beside it.
-  EXPECT_EQ(readFile("other/SECOND"), "");
-  EXPECT_EQ(listing(), (std::set<std::string>{"OLD.TXT", "other"}));
   file.writeText("new");
+  // Untouched until the close rewrites it; no draft beside it.
+  EXPECT_EQ(readFile("other/SECOND"), "old\r\n");
+  EXPECT_EQ(listing(), (std::set<std::string>{"OLD.TXT", "other"}));
   file.close();
   EXPECT_EQ(readFile("OLD.TXT"), "new\r\n");
   EXPECT_EQ(readFile("other/SECOND"), "new\r\n");
@@ -415,21 +415,45 @@ TEST_F(RecordFileTest, AFullDiskRaises61AndKeepsTheOldFile) {
   }
 }
 
-TEST_F(RecordFileTest, AFullDiskWhileWritingInPlaceLeavesWhatTheDiskTook) {
-  writeFile("OLD.TXT", "old\r\n");
-  std::filesystem::create_hard_link("OLD.TXT", "SECOND.TXT");
-  const RunError error = runErrorWithFileSizeLimit(8, [] {
-    RecordFile file;
-    file.openForWriting("OLD.TXT");
-    file.writeNumber(12);
-    file.writeText("more");
-    file.close();
-  });
-  EXPECT_EQ(error.code, kDiskFull);
-  // The items before the failing write, then the part of it that fitted.
-  EXPECT_EQ(readFile("OLD.TXT"), " 12 \r\nmo");
-  EXPECT_EQ(readFile("SECOND.TXT"), " 12 \r\nmo");
-  EXPECT_EQ(listing(), (std::set<std::string>{"OLD.TXT", "SECOND.TXT"}));
+TEST_F(RecordFileTest, AFullDiskWhileWritingInPlaceKeepsTheOldFile) {
+  // The new contents, " 12 \r\nmore\r\n", are 12 bytes: the room is reserved before the file is
+  // touched, so a limit below that fails at the close with the old file whole; a shorter new file
+  // fits under a limit that the old one is beyond.
+  struct Case {
+    rlim_t limit;
+    std::string old;
+    std::string after;
+  };
+  const Case cases[] = {{0, "old\r\n", "old\r\n"},
+                        {8, "old\r\n", "old\r\n"},
+                        {11, "old\r\n", "old\r\n"},
+                        {12, "old\r\n", " 12 \r\nmore\r\n"},
+                        {12, std::string(20, 'x') + "\r\n", " 12 \r\nmore\r\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    writeFile("OLD.TXT", c.old);
+    std::filesystem::create_hard_link("OLD.TXT", "SECOND.TXT");
+    const RunError error = runErrorWithFileSizeLimit(c.limit, [] {
+      markStep(5000);
+      RecordFile file;
+      file.openForWriting("OLD.TXT");
+      file.writeNumber(12);
+      markStep(5020);
+      file.writeText("more");
+      markStep(5050);
+      file.close();
+    });
+    if (c.after == c.old) {
+      EXPECT_EQ(error.code, kDiskFull);
+      EXPECT_EQ(error.step, 5050);
+    } else {
+      EXPECT_EQ(error.code, 0);  // saved
+    }
+    EXPECT_EQ(readFile("OLD.TXT"), c.after);
+    EXPECT_EQ(readFile("SECOND.TXT"), c.after);
+    EXPECT_EQ(listing(), (std::set<std::string>{"OLD.TXT", "SECOND.TXT"}));
+    std::filesystem::remove("SECOND.TXT");
+  }
 }
 
 }  // namespace

@@ -234,7 +234,8 @@ void RecordFile::openForReading(std::string_view name) {
   std::string path = diskName(name);
   int descriptor;
   do {
-    descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a named pipe would wait for a writer for ever.
+    descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   } while (descriptor < 0 && errno == EINTR);
   if (descriptor < 0) {
     const int error = errno;
@@ -242,9 +243,15 @@ void RecordFile::openForReading(std::string_view name) {
     raiseRunError(openFailureCode(error));
   }
   struct stat status {};
-  if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+  if (::fstat(descriptor, &status) != 0) {
+    const int error = errno;
     ::close(descriptor);
-    raiseRunError(kPathAccessError);
+    raiseRunError(transferFailureCode(error));
+  }
+  // Only an ordinary file is read: a device such as /dev/zero never ends, a pipe may never speak.
+  if (!S_ISREG(status.st_mode)) {
+    ::close(descriptor);
+    raiseRunError(S_ISDIR(status.st_mode) ? kPathAccessError : kDeviceUnavailable);
   }
   descriptor_ = descriptor;
   path_ = std::move(path);
@@ -270,7 +277,7 @@ void RecordFile::openForWriting(std::string_view name) {
     exists = true;
     if (S_ISDIR(status.st_mode)) raiseRunError(kPathAccessError);
     // Only an ordinary file can be replaced by the new one.
-    if (!S_ISREG(status.st_mode)) raiseRunError(kPathAccessError);
+    if (!S_ISREG(status.st_mode)) raiseRunError(kDeviceUnavailable);
     // A file without write permission is read-only, also for a user the system lets write it.
     if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) raiseRunError(kPathAccessError);
     if (::access(path.c_str(), W_OK) != 0) raiseRunError(openFailureCode(errno));

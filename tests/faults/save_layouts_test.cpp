@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -337,6 +339,31 @@ TEST_F(SaveLayoutsTest, AFileSizeLimitEndsOnError61AtTheStep) {
     EXPECT_EQ(played.status, "1\n");
     EXPECT_TRUE(played.restored);
     EXPECT_EQ(readFile(game / "CARDVALE.HST"), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 1);
+  }
+}
+
+TEST_F(SaveLayoutsTest, AScoreFileThatIsNoFileEndsOnError68AtOnce) {
+  struct Case {
+    const char* what;
+    const char* folder;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"a named pipe", "fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+      {"a link to /dev/zero", "zero",
+       [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path game = folder(c.folder, self_, selfGroup_, 0755);
+    c.make(game / "CARDVALE.HST");
+    const auto started = std::chrono::steady_clock::now();
+    const Played played = playOneHand("env -C '" + game.string() + "'");
+    EXPECT_NE(played.screens.find(" ERR  68  --- ERL  5100"), std::string::npos) << played.screens;
+    EXPECT_EQ(played.status, "1\n");
+    EXPECT_TRUE(played.restored);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
     EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 1);
   }
 }

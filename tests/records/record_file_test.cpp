@@ -1,8 +1,11 @@
 #include "records/record_file.h"
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -227,6 +230,14 @@ TEST_F(RecordFileTest, FailedOpensRaiseTheirCodeAndChangeNothing) {
   writeFile("RO.TXT", "old\r\n");
   ::chmod("RO.TXT", 0444);
   writeFile("PLAIN.TXT", "plain\r\n");
+  // Files that are not ordinary files: refused at once, never read or waited on.
+  ASSERT_EQ(::mkfifo("FIFO", 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", "ZERO");
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, "SOCKET");
+  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
   const std::set<std::string> before = listing();
   struct Case {
     bool forWriting;
@@ -246,6 +257,12 @@ TEST_F(RecordFileTest, FailedOpensRaiseTheirCodeAndChangeNothing) {
       {false, "adir", kPathAccessError},
       {true, "adir", kPathAccessError},
       {true, "ro.txt", kPathAccessError},
+      {false, "fifo", kDeviceUnavailable},
+      {true, "fifo", kDeviceUnavailable},
+      {false, "zero", kDeviceUnavailable},
+      {true, "zero", kDeviceUnavailable},
+      {false, "socket", kDeviceUnavailable},
+      {true, "socket", kDeviceUnavailable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.forWriting ? "write " : "read ") + c.name);
@@ -263,6 +280,7 @@ TEST_F(RecordFileTest, FailedOpensRaiseTheirCodeAndChangeNothing) {
     EXPECT_EQ(listing(), before);
   }
   EXPECT_EQ(readFile("RO.TXT"), "old\r\n");
+  ::close(listener);
 }
 
 TEST_F(RecordFileTest, OpenAndModeRules) {

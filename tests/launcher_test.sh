@@ -85,6 +85,16 @@ if [ "$what" = folders ]; then
   play "$work/table" HOME="$home"
   expect_game_ran "folder with a score file"
   [ ! -e "$home/.local" ] || fail "a folder was made beside a score file"
+  # A folder or a dangling link of that name is no score file: the player's folder is played in.
+  mkdir -p "$work/folder-named/CARDVALE.HST" "$work/dangling"
+  ln -s "$work/nothing" "$work/dangling/CARDVALE.HST"
+  for start in folder-named dangling; do
+    home=$work/home-$start
+    mkdir "$home"
+    play "$work/$start" HOME="$home"
+    expect_game_ran "start folder whose score file is $start"
+    cmp "$home/.local/share/cardvale/CARDVALE.HST" "$template"
+  done
 
   # A moved installation still finds its game program and template.
   mv "$work/stage/cardvale" "$work/stage/moved"
@@ -103,6 +113,7 @@ if [ "$what" = folders ]; then
     "XDG_DATA_HOME under a file|cannot make the game folder $work/file/cardvale|XDG_DATA_HOME=$work/file"
     "no HOME|there is no folder to play in|"
     "relative HOME|there is no folder to play in|HOME=relative"
+    "escape sequences in XDG_DATA_HOME|cannot make the game folder $work/file/?[31m?x/cardvale|XDG_DATA_HOME=$work/file/"$'\e[31m\u009bx'
   )
   for case in "${cases[@]}"; do
     IFS='|' read -r name message setting <<<"$case"
@@ -111,8 +122,14 @@ if [ "$what" = folders ]; then
   done
   mv "$work/stage/moved/share/cardvale/CARDVALE.HST" "$work/template"
   play "$work/elsewhere" HOME="$work/home5"
-  expect_refused "no template" "cannot read the score-file template"
+  expect_refused "no template" \
+    "cannot read the score-file template $work/stage/moved/share/cardvale/CARDVALE.HST: No such file"
   [ ! -e "$work/home5/.local/share/cardvale/CARDVALE.HST" ] || fail "a score file without template"
+  : >"$work/stage/moved/share/cardvale/CARDVALE.HST"
+  play "$work/elsewhere" HOME="$work/home5"
+  expect_refused "empty template" \
+    "the score-file template $work/stage/moved/share/cardvale/CARDVALE.HST is empty"
+  [ ! -e "$work/home5/.local/share/cardvale/CARDVALE.HST" ] || fail "a score file from an empty template"
   mv "$work/template" "$work/stage/moved/share/cardvale/CARDVALE.HST"
 
   # A home whose folder may not be written, as a user who is not its owner (or, run by a user,

@@ -27,6 +27,12 @@ bool exists(const std::string& path) {
   return ::lstat(path.c_str(), &status) == 0;
 }
 
+// A name of an ordinary file, itself or through a link.
+bool isFile(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 // mkdir -p: each missing folder of the path in turn.
 bool makeFolders(const std::string& folder, std::string& why) {
   for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
@@ -74,11 +80,13 @@ bool copyTemplate(const std::string& scoreTemplate, const std::string& target, s
   }
   std::array<char, 4096> buffer{};
   int error = 0;
+  std::size_t copied = 0;
   for (;;) {
     const ssize_t count = ::read(source, buffer.data(), buffer.size());
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) error = errno;
     if (count <= 0) break;
+    copied += static_cast<std::size_t>(count);
     if (!writeAll(copy, buffer.data(), static_cast<std::size_t>(count))) {
       error = errno != 0 ? errno : ENOSPC;
       break;
@@ -87,6 +95,12 @@ bool copyTemplate(const std::string& scoreTemplate, const std::string& target, s
   if (error == 0 && ::fsync(copy) != 0) error = errno;
   if (::close(copy) != 0 && error == 0 && errno != EINTR) error = errno;
   ::close(source);
+  if (error == 0 && copied == 0) {
+    // An empty score file would end the first game on the error screen.
+    ::unlink(target.c_str());
+    why = "the score-file template " + scoreTemplate + " is empty";
+    return false;
+  }
   if (error != 0) {
     // A half-copied score file would end the first game on the error screen.
     ::unlink(target.c_str());
@@ -98,8 +112,9 @@ bool copyTemplate(const std::string& scoreTemplate, const std::string& target, s
 
 }  // namespace
 
+// A folder or a dangling link of that name is no score file to play with.
 bool startFolderHasScoreFile() {
-  return exists(std::string(kScoreFileName));
+  return isFile(std::string(kScoreFileName));
 }
 
 std::string userGameFolder(std::string& why) {

@@ -17,8 +17,27 @@ namespace {
 // The game did not start: the folder could not be made or the program could not be run.
 constexpr int kNotStarted = 4;
 
+// The line as it may be shown: the paths in it come from the environment, and a control
+// character (an escape sequence) would reach the terminal as a command, not as text.
+std::string printable(const std::string& text) {
+  std::string shown;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const bool c1 = byte == 0xc2 && i + 1 < text.size() &&
+                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9f;
+    if (byte < 0x20 || byte == 0x7f || c1) {
+      shown += '?';
+      if (c1) ++i;
+    } else {
+      shown += text[i];
+    }
+  }
+  return shown;
+}
+
 int fail(const std::string& why) {
-  std::fprintf(stderr, "cardvale: %s\n", why.c_str());
+  std::fprintf(stderr, "cardvale: %s\n", printable(why).c_str());
   return kNotStarted;
 }
 

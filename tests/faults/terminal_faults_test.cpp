@@ -4,6 +4,7 @@
 // game has ended or goes on and repaints, and the score file is whole.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -100,6 +101,9 @@ TEST_F(TerminalFaultsTest, StoppedAndResizedMidHandItRepaints) {
 
   game.tmux("resize-window -x 40 -y 10");
   ASSERT_TRUE(game.screenShows("This one has 40 by 10."));
+  // The game waits meanwhile: a key typed blind is not played.
+  game.keys("c");
+  ::usleep(300000);
   game.tmux("resize-window -x 80 -y 25");
   ASSERT_TRUE(eventually([&] { return game.screen() == table; }));
   // The hand goes on from where it was.

@@ -248,9 +248,23 @@ void TerminalPlatform::readSize() {
   }
 }
 
+bool TerminalPlatform::tooSmall() const {
+  return rows_ < kRows - 1 || columns_ < kColumns;
+}
+
+// While the window is too small to show the game, the game waits, as the request for a larger
+// window says: nothing goes on, and keys typed meanwhile, blind, are dropped.
+void TerminalPlatform::waitWhileTooSmall() {
+  while (tooSmall()) {
+    readInput(-1);
+    keys_.clear();
+    handleSignals();  // a new size is read, and the frame shown once it fits
+  }
+}
+
 // Shows the kept frame, or the request for a larger window while it does not fit.
 void TerminalPlatform::repaint() {
-  if (rows_ < kRows - 1 || columns_ < kColumns) {
+  if (tooSmall()) {
     if (!tooSmallShown_) writeOut(encoder_.encodeTooSmall(rows_, columns_));
     tooSmallShown_ = true;
     return;
@@ -273,6 +287,7 @@ void TerminalPlatform::show(const Frame& frame) {
   border_ = frame.border;
   haveFrame_ = true;
   repaint();
+  waitWhileTooSmall();
   lastShowTime_ = monotonicNow();
 }
 
@@ -339,6 +354,7 @@ bool TerminalPlatform::readInput(int timeoutMilliseconds) {
 
 std::optional<Key> TerminalPlatform::takeKey() {
   handleSignals();
+  waitWhileTooSmall();
   if (keys_.empty() || gone_) {
     const double now = monotonicNow();
     if (gone_ || decoder_.waiting() || now - lastKeyCheck_ >= kKeyCheckInterval) {
@@ -356,6 +372,7 @@ std::optional<Key> TerminalPlatform::takeKey() {
 void TerminalPlatform::waitForKey() {
   for (;;) {
     handleSignals();
+    waitWhileTooSmall();
     if (!keys_.empty()) return;
     int timeout = -1;  // no key, nothing held: sleep in poll until something happens
     if (decoder_.waiting()) {

@@ -53,6 +53,8 @@ class TerminalPlatform : public Platform {
   void readSize();
   void repaint();
   bool readInput(int timeoutMilliseconds);
+  bool tooSmall() const;
+  void waitWhileTooSmall();
   void queue(const std::vector<Key>& keys);
   void writeOut(std::string_view bytes);
 

@@ -88,7 +88,15 @@ if [ "$what" = folders ]; then
   # A folder or a dangling link of that name is no score file: the player's folder is played in.
   mkdir -p "$work/folder-named/CARDVALE.HST" "$work/dangling"
   ln -s "$work/nothing" "$work/dangling/CARDVALE.HST"
-  for start in folder-named dangling; do
+  planted=dangling
+  if [ "$(id -u)" -eq 0 ]; then
+    # Another user's link in a folder of the player's, to a real score file.
+    mkdir "$work/planted"
+    ln -s "$work/table/CARDVALE.HST" "$work/planted/CARDVALE.HST"
+    chown -h nobody "$work/planted/CARDVALE.HST"
+    planted="dangling planted"
+  fi
+  for start in folder-named $planted; do
     home=$work/home-$start
     mkdir "$home"
     play "$work/$start" HOME="$home"

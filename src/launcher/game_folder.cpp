@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "records/score_file.h"
+#include "records/trusted_links.h"
 
 namespace cardvale {
 
@@ -27,10 +28,13 @@ bool exists(const std::string& path) {
   return ::lstat(path.c_str(), &status) == 0;
 }
 
-// A name of an ordinary file, itself or through a link.
+// A name of an ordinary file, itself or through links that may be trusted: a link that another
+// user put in a shared folder does not make it the player's.
 bool isFile(const std::string& path) {
+  const FollowedName followed = followTrustedLinks(path);
   struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  return followed.result == FollowedName::Result::Followed &&
+         ::stat(followed.path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 // mkdir -p: each missing folder of the path in turn.
@@ -112,7 +116,7 @@ bool copyTemplate(const std::string& scoreTemplate, const std::string& target, s
 
 }  // namespace
 
-// A folder or a dangling link of that name is no score file to play with.
+// A folder, a dangling link or another user's link of that name is no score file to play with.
 bool startFolderHasScoreFile() {
   return isFile(std::string(kScoreFileName));
 }

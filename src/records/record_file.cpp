@@ -12,6 +12,7 @@
 
 #include "platform/cp437_glyphs.h"
 #include "records/draft_file.h"
+#include "records/trusted_links.h"
 #include "ui/line_parsing.h"
 #include "ui/number_forms.h"
 #include "ui/run_error.h"
@@ -107,6 +108,17 @@ std::string directoryPart(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+// The name with its links followed, where each may be trusted; else code 75.
+std::string followedName(const std::string& path) {
+  const FollowedName followed = followTrustedLinks(path);
+  if (followed.result != FollowedName::Result::Followed) raiseRunError(kPathAccessError);
+  return followed.path;
+}
+
+FileIdentity identityOf(const struct stat& status) {
+  return FileIdentity{status.st_dev, status.st_ino};
 }
 
 bool directoryExists(const std::string& path) {
@@ -232,14 +244,16 @@ void RecordFile::requireMode(Mode mode) const {
 void RecordFile::openForReading(std::string_view name) {
   requireClosed();
   std::string path = diskName(name);
+  const std::string file = followedName(path);
   int descriptor;
   do {
-    // Without blocking: a named pipe would wait for a writer for ever.
-    descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Without blocking: a named pipe would wait for a writer for ever. No further link: one
+    // put in place since the links were checked is refused.
+    descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   } while (descriptor < 0 && errno == EINTR);
   if (descriptor < 0) {
     const int error = errno;
-    if (error == ENOENT && directoryExists(directoryPart(path))) raiseRunError(kFileNotFound);
+    if (error == ENOENT && directoryExists(directoryPart(file))) raiseRunError(kFileNotFound);
     raiseRunError(openFailureCode(error));
   }
   struct stat status {};
@@ -253,6 +267,7 @@ void RecordFile::openForReading(std::string_view name) {
     ::close(descriptor);
     raiseRunError(S_ISDIR(status.st_mode) ? kPathAccessError : kDeviceUnavailable);
   }
+  identity_ = identityOf(status);
   descriptor_ = descriptor;
   path_ = std::move(path);
   bufferCount_ = 0;
@@ -266,30 +281,29 @@ void RecordFile::openForReading(std::string_view name) {
 // can be made beside it, it would lose the file's group or mode, or the file has other names),
 // the contents are gathered and close() rewrites the file itself with them in one write. The
 // checks on the old file come first so that the codes are those of opening the named file.
-void RecordFile::openForWriting(std::string_view name) {
+void RecordFile::openForWriting(std::string_view name, FileIdentity loaded) {
   requireClosed();
   std::string path = diskName(name);
-  std::string target = path;
-  struct stat status {};
   if (!directoryExists(directoryPart(path))) raiseRunError(kPathNotFound);
+  // Write through a link: save the file it names (made there if it is missing), and keep the
+  // link.
+  std::string target = followedName(path);
+  struct stat status {};
   bool exists = false;
-  if (::stat(path.c_str(), &status) == 0) {
+  if (::lstat(target.c_str(), &status) == 0) {
     exists = true;
     if (S_ISDIR(status.st_mode)) raiseRunError(kPathAccessError);
     // Only an ordinary file can be replaced by the new one.
     if (!S_ISREG(status.st_mode)) raiseRunError(kDeviceUnavailable);
     // A file without write permission is read-only, also for a user the system lets write it.
     if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) raiseRunError(kPathAccessError);
-    if (::access(path.c_str(), W_OK) != 0) raiseRunError(openFailureCode(errno));
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-      // Write through a link: save the file it names, and keep the link.
-      char resolved[PATH_MAX];
-      if (::realpath(path.c_str(), resolved) == nullptr) raiseRunError(openFailureCode(errno));
-      target = resolved;
-    }
+    if (::access(target.c_str(), W_OK) != 0) raiseRunError(openFailureCode(errno));
+    // Another file than the one loaded: the name was changed meanwhile, by someone else.
+    if (loaded.known() && identityOf(status) != loaded) raiseRunError(kPathAccessError);
   } else if (errno != ENOENT) {
     raiseRunError(openFailureCode(errno));
+  } else if (!directoryExists(directoryPart(target))) {
+    raiseRunError(kPathNotFound);
   }
 
   std::string draft;
@@ -298,10 +312,19 @@ void RecordFile::openForWriting(std::string_view name) {
       !exists || status.st_nlink == 1 ? openDraft(target, exists ? &status : nullptr, draft) : -1;
   if (descriptor < 0) {
     do {
-      descriptor = ::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, newFileMode());
+      descriptor =
+          ::open(target.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, newFileMode());
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) raiseRunError(openFailureCode(errno));
+    struct stat opened {};
+    if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        (exists && identityOf(opened) != identityOf(status))) {
+      // Changed since it was looked at: written over, it could be any file.
+      ::close(descriptor);
+      raiseRunError(kPathAccessError);
+    }
   }
+  expected_ = loaded;
 
   descriptor_ = descriptor;
   path_ = std::move(path);
@@ -392,12 +415,19 @@ void RecordFile::close() {
   // On Linux the descriptor is released even when close reports EINTR.
   if (::close(descriptor) != 0 && errno != EINTR) failWrite(transferFailureCode(errno));
   if (!tempPath_.empty()) {
+    // Not over another file than the one loaded, should the name have been changed meanwhile.
+    struct stat status {};
+    if (expected_.known() && ::lstat(target_.c_str(), &status) == 0 &&
+        identityOf(status) != expected_) {
+      failWrite(kPathAccessError);
+    }
     if (::rename(tempPath_.c_str(), target_.c_str()) != 0) failWrite(openFailureCode(errno));
     syncDirectory(directoryPart(target_));
   }
   tempPath_.clear();
   inPlace_.clear();
   target_.clear();
+  expected_ = {};
   mode_ = Mode::Closed;
 }
 

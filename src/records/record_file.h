@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "records/file_identity.h"
+
 namespace cardvale {
 
 // File failure codes raised by record files.
@@ -31,11 +33,14 @@ class RecordFile {
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  // Opens an existing file; reading starts at its first byte.
+  // Opens an existing file; reading starts at its first byte. A symbolic link is followed only
+  // when it is the player's or the folder owner's; another is refused with code 75.
   void openForReading(std::string_view name);
   // Starts a draft that replaces the named file when it is closed; where a draft cannot stand in
-  // for the file, the file itself is rewritten at the close, in one write.
-  void openForWriting(std::string_view name);
+  // for the file, the file itself is rewritten at the close, in one write. Links as for reading.
+  // Given the file that was loaded, the save is refused with code 75, the file the name leads to
+  // untouched, when that is now another file.
+  void openForWriting(std::string_view name, FileIdentity loaded = {});
   // Appends a text item and its CR LF.
   void writeText(std::string_view text);
   // Appends a number item in the 7-digit print form and its CR LF.
@@ -49,6 +54,8 @@ class RecordFile {
   void close();
 
   bool isOpen() const { return mode_ != Mode::Closed; }
+  // The file open for reading.
+  FileIdentity identity() const { return identity_; }
   // The name as it is looked up on disk, after the capital rule and in UTF-8.
   const std::string& pathName() const { return path_; }
 
@@ -67,10 +74,12 @@ class RecordFile {
 
   Mode mode_ = Mode::Closed;
   int descriptor_ = -1;
-  std::string path_;      // the file that is read, or that the written file replaces
-  std::string target_;    // the file the written one replaces: path_, or the file a link names
-  std::string tempPath_;  // the draft while it is being written; empty when written in place
-  std::string inPlace_;   // what close() writes over the file when it is written in place
+  std::string path_;       // the file that is read, or that the written file replaces
+  std::string target_;     // the file the written one replaces: path_, or the file a link names
+  std::string tempPath_;   // the draft while it is being written; empty when written in place
+  std::string inPlace_;    // what close() writes over the file when it is written in place
+  FileIdentity identity_;  // the file read
+  FileIdentity expected_;  // the file that the written one must replace, where it is known
   std::array<unsigned char, 128> buffer_{};
   std::size_t bufferCount_ = 0;
   std::size_t position_ = 0;

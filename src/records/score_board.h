@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "records/file_identity.h"
+
 namespace cardvale {
 
 struct ScoreEntry {
@@ -15,6 +17,7 @@ struct ScoreBoard {
   float gamesPlayed = 0;
   float playersNet = 0;                  // negative when the casino is up
   std::array<ScoreEntry, 21> entries{};  // positions 1 to 20; 0 unused
+  FileIdentity loadedFrom;               // the file the board was read from: the save replaces it
 };
 
 }  // namespace cardvale

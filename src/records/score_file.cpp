@@ -27,6 +27,7 @@ void loadScoreBoard(ScoreBoard& board) {
   }
   markStep(5150);
   file.close();
+  board.loadedFrom = file.identity();
   markStep(5160);
 }
 
@@ -52,7 +53,7 @@ void insertScore(ScoreBoard& board, const std::string& name, float profit) {
 void saveScoreBoard(const ScoreBoard& board) {
   markStep(5000);
   RecordFile file;
-  file.openForWriting(kScoreFileName);
+  file.openForWriting(kScoreFileName, board.loadedFrom);
   file.writeNumber(board.gamesPlayed);
   file.writeNumber(board.playersNet);
   markStep(5010);

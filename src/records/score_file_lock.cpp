@@ -2,65 +2,92 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <chrono>
 #include <string>
 
 #include "records/draft_file.h"
+#include "records/record_file.h"
 #include "records/score_file.h"
+#include "records/trusted_links.h"
+#include "ui/run_error.h"
 
 namespace cardvale {
 
 namespace {
 
-int openFolder(const std::string& folder) {
-  int descriptor;
-  do {
-    descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  } while (descriptor < 0 && errno == EINTR);
-  return descriptor;
+// How long a game waits for another to finish with the score file; a game stopped (Ctrl-Z)
+// while it holds the file must not hold every other game for ever.
+constexpr std::chrono::seconds kLongestWait{10};
+constexpr useconds_t kRetryMicroseconds = 20000;
+
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 }  // namespace
 
-// The lock is an flock on the folder itself, not on the score file or a file of its own: a save
-// renames a new file over the old one, so a lock held on the file would stay with the replaced
-// one, and a lock file would be one more thing left in the player's folder. The system drops the
-// lock when the process ends, however it ends, so a killed game never blocks the next one.
-// It is the folder that really holds the score file, also when CARDVALE.HST is a link to a file
-// elsewhere: that is where its drafts are made, and where games of other folders meet.
+// The lock is an flock on the score file itself, on the file the name leads to (through links
+// that may be trusted), so games that reach one file through other folders, hard links or a
+// folder they may not list meet on it, and no lock file is left behind. A save may rename a new
+// file over the name while another game waits on the old one: once it has the lock, that game
+// checks that the name still leads to the file it locked, and otherwise locks the new one. The
+// system drops the lock when the process ends, however it ends, so a killed game never blocks
+// the next one.
 ScoreFileLock::ScoreFileLock() {
-  std::string folder = ".";
-  std::string fileName(kScoreFileName);
-  char resolved[PATH_MAX];
-  if (::realpath(fileName.c_str(), resolved) != nullptr) {
-    const std::string path = resolved;
-    const std::size_t slash = path.rfind('/');
-    folder = slash == 0 ? "/" : path.substr(0, slash);
-    fileName = path.substr(slash + 1);
-  }
-  int descriptor = openFolder(folder);
-  if (descriptor < 0 && folder != ".") {
-    // A folder this user may not list: lock the working folder, but clean up nothing.
-    descriptor = openFolder(".");
-    folder.clear();
-  }
-  if (descriptor < 0) return;  // the load then reports what is wrong with the folder
-  int result;
-  do {
-    result = ::flock(descriptor, LOCK_EX);
-  } while (result != 0 && errno == EINTR);
-  if (result != 0) {  // a file system without locks: go on as a lone game would
+  markStep(5100);  // the first part of reading the score file
+  const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
+  std::string file;
+  for (;;) {
+    const FollowedName name = followTrustedLinks(std::string(kScoreFileName));
+    // Nothing to lock: the load then says what is wrong with the file.
+    if (name.result != FollowedName::Result::Followed) return;
+    file = name.path;
+    int descriptor;
+    do {
+      descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) return;
+    struct stat locked {};
+    if (::fstat(descriptor, &locked) != 0 || !S_ISREG(locked.st_mode)) {
+      ::close(descriptor);
+      return;
+    }
+    int result;
+    for (;;) {
+      result = ::flock(descriptor, LOCK_EX | LOCK_NB);
+      if (result == 0 || (errno != EWOULDBLOCK && errno != EINTR)) break;
+      if (std::chrono::steady_clock::now() >= deadline) {
+        ::close(descriptor);
+        raiseRunError(kPermissionDenied);  // another game holds the file
+      }
+      ::usleep(kRetryMicroseconds);
+    }
+    if (result != 0) {  // a file system without locks: go on as a lone game would
+      ::close(descriptor);
+      return;
+    }
+    struct stat named {};
+    if (::stat(file.c_str(), &named) == 0 && sameFile(named, locked)) {
+      descriptor_ = descriptor;
+      break;
+    }
     ::close(descriptor);
-    return;
   }
-  descriptor_ = descriptor;
 
-  // Every save of the score file happens under this lock, so a draft found now is no one's.
-  if (!folder.empty()) removeDrafts(folder, fileName);
+  // Every save of the score file happens under this lock, so a draft found now beside the file
+  // is no one's. A folder that may not be listed is left as it is.
+  const std::size_t slash = file.rfind('/');
+  removeDrafts(folderOf(file), slash == std::string::npos ? file : file.substr(slash + 1));
 }
 
 void ScoreFileLock::release() {

@@ -1,13 +1,13 @@
 #pragma once
-// Holds the score file's folder locked from the load of the score board to its save, so that two
-// games ending at the same moment in one folder are both counted.
+// Holds the score file locked from the load of the score board to its save, so that two games
+// ending at the same moment are both counted, whatever folders and names lead them to the file.
 namespace cardvale {
 
 class ScoreFileLock {
  public:
-  // Waits until no other game holds the folder of the score file; then removes the drafts that
-  // this user's games left when killed while saving. Holds nothing when the folder cannot be
-  // opened.
+  // Waits until no other game holds the score file, up to ten seconds (then code 70, at step
+  // 5100); then removes the drafts that this user's games left beside it when killed while
+  // saving. Holds nothing when the file cannot be opened: the load then says why.
   ScoreFileLock();
   ~ScoreFileLock() { release(); }
   ScoreFileLock(const ScoreFileLock&) = delete;

@@ -169,6 +169,10 @@ class SaveLayoutsAsUsersTest : public SaveLayoutsTest {
     program_ = (bin / "cardvale").string();
   }
 
+  // Gives a symbolic link itself to the user.
+  static void link(const fs::path& path, uid_t owner, gid_t group) {
+    EXPECT_EQ(::lchown(path.c_str(), owner, group), 0);
+  }
   // Starts the game in the folder as the user, with the groups given ("" for none).
   static std::string as(uid_t user, gid_t group, const std::string& groups, const fs::path& in) {
     return "setpriv --reuid=" + std::to_string(user) + " --regid=" + std::to_string(group) +
@@ -237,6 +241,7 @@ TEST_F(SaveLayoutsAsUsersTest, AWritableFileInAClosedFolderIsWritten) {
     if (c.throughLink) {
       game = folder("ann", kAnn, kAnn, 0755);
       fs::create_symlink(shared / "CARDVALE.HST", game / "CARDVALE.HST");
+      link(game / "CARDVALE.HST", kAnn, kAnn);  // Ann's link in Ann's folder
     }
     struct stat before {};
     ASSERT_EQ(::stat((shared / "CARDVALE.HST").c_str(), &before), 0);
@@ -265,6 +270,24 @@ TEST_F(SaveLayoutsAsUsersTest, AnUnwritableFileIsRefusedWith75) {
   EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 1);
 }
 
+// In a folder the group shares, a member puts a link to a file of Ann's in place of the score
+// file: Ann's game does not follow it, and her file is left as it was.
+TEST_F(SaveLayoutsAsUsersTest, APlantedLinkLeavesThePlayersFileAlone) {
+  const fs::path game = folder("shared", 0, kPlayers, 02775);
+  const fs::path ann = folder("ann", kAnn, kAnn, 0700);
+  // A file of Ann's that would even load as a score table.
+  file(ann / "budget.csv", kShippedScores, kAnn, kAnn, 0600);
+  fs::create_symlink(ann / "budget.csv", game / "CARDVALE.HST");
+  link(game / "CARDVALE.HST", kBob, kBob);  // Bob's link
+  const Played played = playOneHand(as(kAnn, kAnn, std::to_string(kPlayers), game));
+  EXPECT_NE(played.screens.find(" ERR  75  --- ERL  5100"), std::string::npos) << played.screens;
+  EXPECT_EQ(played.status, "1\n");
+  EXPECT_TRUE(played.restored);
+  EXPECT_EQ(readFile(ann / "budget.csv"), kShippedScores);
+  EXPECT_EQ(std::distance(fs::directory_iterator(ann), {}), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 1);
+}
+
 TEST_F(SaveLayoutsAsUsersTest, EveryNameOfALinkedFileSeesTheSave) {
   struct Case {
     const char* what;
@@ -282,6 +305,7 @@ TEST_F(SaveLayoutsAsUsersTest, EveryNameOfALinkedFileSeesTheSave) {
       fs::create_hard_link(other / "SCORES", game / "CARDVALE.HST");
     } else {
       fs::create_symlink(other / "SCORES", game / "CARDVALE.HST");
+      link(game / "CARDVALE.HST", kAnn, kAnn);
     }
     const Played played = playOneHand(as(kAnn, kAnn, "", game));
     EXPECT_EQ(played.status, "0\n");

@@ -4,12 +4,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/end_of_game.h"
 #include "engine/card_tables.h"
 #include "platform/headless_platform.h"
+#include "records/record_file.h"
 #include "records/records_fixture.h"
 #include "records/score_file.h"
 #include "records/score_file_lock.h"
@@ -86,6 +89,93 @@ TEST_F(ScoreRaceTest, TwoGamesEndingTogetherAHundredTimesAreAllCounted) {
   EXPECT_EQ(board.entries[1].score, 2);
   EXPECT_EQ(board.entries[20].score, 2);
   EXPECT_EQ(listing(), (std::set<std::string>{"CARDVALE.HST"}));
+}
+
+// Games reaching one score file through other names meet on the file itself: hard links in
+// three folders, and a folder the players may write in but not list.
+TEST_F(ScoreRaceTest, GamesThroughOtherNamesAreAllCounted) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::vector<std::string> folders;  // where the games start, one each
+  };
+  fs::create_directories("hard/a");
+  fs::create_directories("hard/b");
+  fs::create_directories("hard/c");
+  fs::copy_file("CARDVALE.HST", "hard/a/CARDVALE.HST");
+  fs::create_hard_link("hard/a/CARDVALE.HST", "hard/b/CARDVALE.HST");
+  fs::create_hard_link("hard/a/CARDVALE.HST", "hard/c/CARDVALE.HST");
+  fs::create_directory("unlisted");
+  fs::copy_file("CARDVALE.HST", "unlisted/CARDVALE.HST");
+  fs::permissions("unlisted", fs::perms(0300));
+  const Case cases[] = {{"three hard links", {"hard/a", "hard/b", "hard/c"}},
+                        {"a folder that may not be listed", {"unlisted", "unlisted", "unlisted"}}};
+  constexpr int kRounds = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int round = 0; round < kRounds; ++round) {
+      int barrier[2];
+      ASSERT_EQ(::pipe(barrier), 0);
+      std::vector<pid_t> children;
+      for (const std::string& folder : c.folders) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+          ::close(barrier[1]);
+          char go;
+          (void)::read(barrier[0], &go, 1);
+          const bool ended = ::chdir(folder.c_str()) == 0 && endGame("Ann", 101.0f);
+          ::_exit(ended ? 0 : 1);
+        }
+        children.push_back(child);
+      }
+      ::close(barrier[0]);
+      ::close(barrier[1]);
+      for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+      }
+    }
+    ASSERT_EQ(::chdir(c.folders.front().c_str()), 0);
+    ScoreBoard board;
+    loadScoreBoard(board);
+    EXPECT_EQ(board.gamesPlayed, 3 * kRounds);
+    EXPECT_EQ(board.playersNet, 3 * kRounds);
+    ASSERT_EQ(::chdir(directory().c_str()), 0);
+  }
+  EXPECT_EQ(fs::hard_link_count("hard/a/CARDVALE.HST"), 3u);
+  fs::permissions("unlisted", fs::perms(0700));
+  EXPECT_EQ(std::distance(fs::directory_iterator("unlisted"), {}), 1);
+}
+
+// A game that holds the file and does not go on (stopped, say) holds the next one ten seconds,
+// not for ever: then code 70 at the step of reading the score file.
+TEST_F(ScoreRaceTest, TheLockGivesUpAfterTenSecondsWith70) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    ScoreFileLock lock;
+    (void)::write(ready[1], "x", 1);
+    ::pause();
+    ::_exit(0);
+  }
+  char byte;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  const auto started = std::chrono::steady_clock::now();
+  markStep(4242);
+  const RunError error = runErrorOf([] { ScoreFileLock lock; });
+  const auto waited = std::chrono::steady_clock::now() - started;
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  EXPECT_EQ(error.code, kPermissionDenied);
+  EXPECT_EQ(error.step, 5100);
+  EXPECT_GE(waited, std::chrono::seconds(10));
+  EXPECT_LT(waited, std::chrono::seconds(12));
+  ::close(ready[0]);
+  ::close(ready[1]);
 }
 
 TEST_F(ScoreRaceTest, TheLockWaitsForTheOtherGameAndDiesWithIt) {

@@ -5,6 +5,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -382,6 +383,118 @@ TEST_F(RecordFileTest, AFileWithOtherNamesIsWrittenInPlace) {
   ASSERT_EQ(::stat("OLD.TXT", &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(after.st_nlink, 2u);
+}
+
+// A link is followed only when it is the player's or the owner's of the folder that holds it.
+TEST_F(RecordFileTest, OnlyTrustedLinksAreFollowed) {
+  std::filesystem::create_directory("folder");
+  writeFile("TARGET.TXT", "old\r\n");
+  struct Case {
+    const char* what;
+    uid_t linkOwner;    // -1: the player
+    uid_t folderOwner;  // -1: the player
+    bool followed;
+  };
+  const Case cases[] = {
+      {"the player's link", static_cast<uid_t>(-1), static_cast<uid_t>(-1), true},
+      {"the folder owner's link", 4321, 4321, true},
+      {"another user's link in the player's folder", 4321, static_cast<uid_t>(-1), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool asOthers = c.linkOwner != static_cast<uid_t>(-1);
+    if (asOthers && ::geteuid() != 0) {
+      std::printf("skipped: %s needs root (links and folders of other users)\n", c.what);
+      continue;
+    }
+    std::filesystem::create_symlink("../TARGET.TXT", "folder/LINK.TXT");
+    ASSERT_EQ(::lchown("folder/LINK.TXT", c.linkOwner, c.linkOwner), 0);
+    ASSERT_EQ(::chown("folder", c.folderOwner, c.folderOwner), 0);
+    RecordFile reader;
+    const int read = codeOf([&] {
+      reader.openForReading("folder/link.txt");
+      EXPECT_EQ(reader.readText(), "old");
+      reader.close();
+    });
+    RecordFile writer;
+    const int written = codeOf([&] {
+      writer.openForWriting("folder/link.txt");
+      writer.writeText("new");
+      writer.close();
+    });
+    EXPECT_EQ(read, c.followed ? 0 : kPathAccessError);
+    EXPECT_EQ(written, c.followed ? 0 : kPathAccessError);
+    EXPECT_EQ(readFile("TARGET.TXT"), c.followed ? "new\r\n" : "old\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink("folder/LINK.TXT"));
+    std::filesystem::remove("folder/LINK.TXT");
+    ASSERT_EQ(::chown("folder", ::geteuid(), ::getegid()), 0);
+    writeFile("TARGET.TXT", "old\r\n");
+  }
+}
+
+// The save replaces the file that was loaded, or nothing: should the name lead elsewhere by the
+// time of the save (a file renamed over it, a link pointed at another file), that file is left.
+// A link pointed elsewhere once the save has begun no longer matters: the loaded file is saved.
+TEST_F(RecordFileTest, ASaveRefusesAnotherFileThanTheOneLoaded) {
+  struct Case {
+    const char* what;
+    bool throughLink;
+    bool beforeTheClose;  // changed between the open for writing and the close
+    bool saved;           // the loaded file got the new contents
+  };
+  const Case cases[] = {{"a file renamed over the name", false, false, false},
+                        {"a link pointed elsewhere", true, false, false},
+                        {"a file renamed over it while saving", false, true, false},
+                        {"a link pointed elsewhere while saving", true, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile("LOADED.TXT", "loaded\r\n");
+    writeFile("OTHER.TXT", "other\r\n");
+    if (c.throughLink) std::filesystem::create_symlink("LOADED.TXT", "NAME.TXT");
+    if (!c.throughLink) std::filesystem::copy_file("LOADED.TXT", "NAME.TXT");
+    RecordFile reader;
+    reader.openForReading("name.txt");
+    reader.close();
+    const FileIdentity loaded = reader.identity();
+    ASSERT_TRUE(loaded.known());
+    const auto change = [&] {
+      if (c.throughLink) {
+        std::filesystem::remove("NAME.TXT");
+        std::filesystem::create_symlink("OTHER.TXT", "NAME.TXT");
+      } else {
+        std::filesystem::copy_file("OTHER.TXT", "SWAP.TXT");
+        std::filesystem::rename("SWAP.TXT", "NAME.TXT");
+      }
+    };
+    RecordFile writer;
+    const int code = codeOf([&] {
+      if (!c.beforeTheClose) change();
+      writer.openForWriting("name.txt", loaded);
+      writer.writeText("new");
+      if (c.beforeTheClose) change();
+      writer.close();
+    });
+    EXPECT_EQ(code, c.saved ? 0 : kPathAccessError);
+    if (c.throughLink) {
+      EXPECT_EQ(readFile("LOADED.TXT"), c.saved ? "new\r\n" : "loaded\r\n");
+    }
+    EXPECT_EQ(readFile("NAME.TXT"), "other\r\n");
+    EXPECT_EQ(readFile("OTHER.TXT"), "other\r\n");
+    EXPECT_EQ(listing(), (std::set<std::string>{"LOADED.TXT", "NAME.TXT", "OTHER.TXT"}));
+    for (const char* name : {"LOADED.TXT", "NAME.TXT", "OTHER.TXT"}) std::filesystem::remove(name);
+  }
+}
+
+TEST_F(RecordFileTest, ADanglingLinkGetsItsFileMade) {
+  std::filesystem::create_directory("real");
+  std::filesystem::create_symlink("real/MADE.TXT", "NEW.TXT");
+  RecordFile file;
+  file.openForWriting("new.txt");
+  file.writeText("new");
+  file.close();
+  EXPECT_TRUE(std::filesystem::is_symlink("NEW.TXT"));
+  EXPECT_EQ(readFile("real/MADE.TXT"), "new\r\n");
+  EXPECT_EQ(listing(), (std::set<std::string>{"NEW.TXT", "real"}));
 }
 
 TEST_F(RecordFileTest, TheDraftKeepsTheFilesOwnerGroupAndMode) {

@@ -33,6 +33,17 @@ RunError runErrorOf(Action&& action) {
   return RunError{0, 0};
 }
 
+// The code of the RunError that the action raises, or 0 when it goes through.
+template <typename Action>
+int codeOf(Action&& action) {
+  try {
+    action();
+  } catch (const RunError& error) {
+    return error.code;
+  }
+  return 0;
+}
+
 // Runs the action in a child process whose files may not grow beyond limit bytes and returns the
 // RunError it raised, code 0 for none. The child takes SIGXFSZ as the game's start-up leaves it,
 // so writes past the limit fail as on a full disk; the built game is tried under prlimit.

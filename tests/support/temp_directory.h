@@ -48,6 +48,9 @@ class InTempDirectory : public ::testing::Test {
     return names;
   }
 
+  // The test's own folder, the working folder as the test starts.
+  const std::filesystem::path& directory() const { return directory_; }
+
  private:
   std::filesystem::path original_;
   std::filesystem::path directory_;

@@ -325,6 +325,7 @@ void RecordFile::openForWriting(std::string_view name, FileIdentity loaded) {
     }
   }
   expected_ = loaded;
+  replaced_ = exists ? identityOf(status) : FileIdentity{};
 
   descriptor_ = descriptor;
   path_ = std::move(path);
@@ -339,9 +340,27 @@ void RecordFile::discardWrite() noexcept {
   if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
   descriptor_ = -1;
   tempPath_.clear();
-  inPlace_.clear();
+  contents_.clear();
   target_.clear();
   mode_ = Mode::Closed;
+}
+
+// Writes the contents over the file that was at the name when the write began, in place.
+void RecordFile::rewriteTargetInPlace() {
+  int descriptor;
+  do {
+    descriptor = ::open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) failWrite(openFailureCode(errno));
+  descriptor_ = descriptor;
+  struct stat opened {};
+  if (::fstat(descriptor, &opened) != 0 || identityOf(opened) != replaced_) {
+    failWrite(kPathAccessError);
+  }
+  const int failure = rewriteInPlace(descriptor, contents_);
+  if (failure != 0) failWrite(failure);
+  descriptor_ = -1;
+  if (::close(descriptor) != 0 && errno != EINTR) failWrite(transferFailureCode(errno));
 }
 
 void RecordFile::failWrite(int code) {
@@ -350,13 +369,11 @@ void RecordFile::failWrite(int code) {
 }
 
 // Hands the bytes to the operating system at once, into the draft; a file rewritten in place
-// gets them all at the close.
+// gets them all at the close. They are kept too, should the draft's rename be refused.
 void RecordFile::writeBytes(std::string_view bytes) {
   if (bytes.empty()) return;
-  if (tempPath_.empty()) {
-    inPlace_.append(bytes);
-    return;
-  }
+  contents_.append(bytes);
+  if (tempPath_.empty()) return;
   ssize_t written;
   do {
     written = ::write(descriptor_, bytes.data(), bytes.size());
@@ -405,7 +422,7 @@ void RecordFile::close() {
     return;
   }
   if (tempPath_.empty()) {
-    const int failure = rewriteInPlace(descriptor_, inPlace_);
+    const int failure = rewriteInPlace(descriptor_, contents_);
     if (failure != 0) failWrite(failure);
   } else if (::fsync(descriptor_) != 0) {
     failWrite(transferFailureCode(errno));
@@ -421,13 +438,25 @@ void RecordFile::close() {
         identityOf(status) != expected_) {
       failWrite(kPathAccessError);
     }
-    if (::rename(tempPath_.c_str(), target_.c_str()) != 0) failWrite(openFailureCode(errno));
-    syncDirectory(directoryPart(target_));
+    if (::rename(tempPath_.c_str(), target_.c_str()) == 0) {
+      syncDirectory(directoryPart(target_));
+    } else if (const int error = errno;
+               (error == EPERM || error == EACCES || error == EBUSY || error == EXDEV) &&
+               replaced_.known()) {
+      // Refused where the file itself may still be written: another user's file in a sticky
+      // folder, a file mounted on its name, a name on another file system.
+      ::unlink(tempPath_.c_str());
+      tempPath_.clear();
+      rewriteTargetInPlace();
+    } else {
+      failWrite(openFailureCode(error));
+    }
   }
   tempPath_.clear();
-  inPlace_.clear();
+  contents_.clear();
   target_.clear();
   expected_ = {};
+  replaced_ = {};
   mode_ = Mode::Closed;
 }
 

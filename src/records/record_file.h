@@ -66,6 +66,7 @@ class RecordFile {
   void requireMode(Mode mode) const;
   void writeBytes(std::string_view bytes);
   void discardWrite() noexcept;
+  void rewriteTargetInPlace();
   [[noreturn]] void failWrite(int code);
   int peekByte();
   void skipByte() { ++position_; }
@@ -77,9 +78,10 @@ class RecordFile {
   std::string path_;       // the file that is read, or that the written file replaces
   std::string target_;     // the file the written one replaces: path_, or the file a link names
   std::string tempPath_;   // the draft while it is being written; empty when written in place
-  std::string inPlace_;    // what close() writes over the file when it is written in place
+  std::string contents_;   // all that was written: what close() writes over a file in place
   FileIdentity identity_;  // the file read
   FileIdentity expected_;  // the file that the written one must replace, where it is known
+  FileIdentity replaced_;  // the file at the name when the write began
   std::array<unsigned char, 128> buffer_{};
   std::size_t bufferCount_ = 0;
   std::size_t position_ = 0;

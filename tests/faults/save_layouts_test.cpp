@@ -270,6 +270,28 @@ TEST_F(SaveLayoutsAsUsersTest, AnUnwritableFileIsRefusedWith75) {
   EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 1);
 }
 
+// In a sticky folder no member may rename over another's file: the save writes it in place.
+TEST_F(SaveLayoutsAsUsersTest, AnotherMembersFileInAStickyFolderIsSaved) {
+  const mode_t modes[] = {01777, 03775};
+  const std::string players = std::to_string(kPlayers);
+  for (const mode_t mode : modes) {
+    SCOPED_TRACE(mode);
+    const fs::path game = folder("sticky-" + std::to_string(mode), 0, kPlayers, mode);
+    file(game / "CARDVALE.HST", kShippedScores, kAnn, kPlayers, 0664);
+    struct stat before {};
+    ASSERT_EQ(::stat((game / "CARDVALE.HST").c_str(), &before), 0);
+    const Played played = playOneHand(as(kBob, kBob, players, game));
+    EXPECT_EQ(played.status, "0\n") << played.screens;
+    EXPECT_EQ(firstLine(game / "CARDVALE.HST"), " 1 ");
+    struct stat after {};
+    ASSERT_EQ(::stat((game / "CARDVALE.HST").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, kAnn);
+    EXPECT_EQ(after.st_mode & 07777, 0664u);
+    EXPECT_TRUE(draftsIn(game, "CARDVALE.HST").empty());
+  }
+}
+
 // In a folder the group shares, a member puts a link to a file of Ann's in place of the score
 // file: Ann's game does not follow it, and her file is left as it was.
 TEST_F(SaveLayoutsAsUsersTest, APlantedLinkLeavesThePlayersFileAlone) {

@@ -1,5 +1,6 @@
 #include "records/record_file.h"
 
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -495,6 +496,30 @@ TEST_F(RecordFileTest, ADanglingLinkGetsItsFileMade) {
   EXPECT_TRUE(std::filesystem::is_symlink("NEW.TXT"));
   EXPECT_EQ(readFile("real/MADE.TXT"), "new\r\n");
   EXPECT_EQ(listing(), (std::set<std::string>{"NEW.TXT", "real"}));
+}
+
+// A file mounted on its name (as a container mounts one file) cannot be renamed over: it is
+// written in place.
+TEST_F(RecordFileTest, AFileMountedOnItsNameIsWrittenInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a file on a name needs root";
+  writeFile("SOURCE.TXT", "old\r\n");
+  writeFile("OLD.TXT", "covered\r\n");
+  if (::mount("SOURCE.TXT", "OLD.TXT", nullptr, MS_BIND, nullptr) != 0) {
+    GTEST_SKIP() << "this system does not let root mount a file: " << std::strerror(errno);
+  }
+  struct Unmount {
+    ~Unmount() { ::umount2("OLD.TXT", MNT_DETACH); }
+  } unmount;
+  RecordFile file;
+  const int code = codeOf([&] {
+    file.openForWriting("old.txt");
+    file.writeText("new");
+    file.close();
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(readFile("OLD.TXT"), "new\r\n");
+  EXPECT_EQ(readFile("SOURCE.TXT"), "new\r\n");
+  EXPECT_EQ(listing(), (std::set<std::string>{"OLD.TXT", "SOURCE.TXT"}));
 }
 
 TEST_F(RecordFileTest, TheDraftKeepsTheFilesOwnerGroupAndMode) {

@@ -1,6 +1,7 @@
 #include "app/run_game.h"
 
 #include <cmath>
+#include <new>
 
 #include "app/end_of_game.h"
 #include "app/error_screen.h"
@@ -107,6 +108,10 @@ int runGame(Game& game) {
     return 0;
   } catch (const RunError& error) {
     handleRunError(game, error);
+    return 1;
+  } catch (const std::bad_alloc&) {
+    // What was being built is gone by now, so the error screen has room to be shown.
+    handleRunError(game, RunError{kOutOfMemory, currentStep});
     return 1;
   }
 }

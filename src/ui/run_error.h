@@ -25,6 +25,7 @@ struct RunError {
 // Failure codes used outside the file layer.
 inline constexpr int kBadArgument = 5;  // an argument outside a console operation's range
 inline constexpr int kBadNumber = 6;    // a number that cannot be shown
+inline constexpr int kOutOfMemory = 7;  // the memory the game asked for could not be had
 inline constexpr int kBadIndex = 9;     // an index outside a table
 
 }  // namespace cardvale

@@ -414,6 +414,24 @@ TEST_F(SaveLayoutsTest, AScoreFileThatIsNoFileEndsOnError68AtOnce) {
   }
 }
 
+// A name of 64 MB in the score file, read under a limit on memory: the error screen, with the
+// terminal restored, instead of a crash.
+TEST_F(SaveLayoutsTest, RunningOutOfMemoryEndsOnError7) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a game built with AddressSanitizer cannot start under a limit on memory";
+#endif
+  const fs::path game = folder("memory", self_, selfGroup_, 0755);
+  {
+    std::ofstream out(game / "CARDVALE.HST", std::ios::binary);
+    out << " 1 \r\n 0 \r\n" << std::string(64 << 20, 'x') << "\r\n";
+  }
+  const Played played = playOneHand("prlimit --as=100000000 env -C '" + game.string() + "'");
+  EXPECT_NE(played.screens.find(" ERR  7  --- ERL  5120"), std::string::npos) << played.screens;
+  EXPECT_EQ(played.status, "1\n");
+  EXPECT_TRUE(played.restored);
+  EXPECT_EQ(fs::file_size(game / "CARDVALE.HST"), std::uintmax_t{(64 << 20) + 12});
+}
+
 TEST_F(SaveLayoutsTest, AHugeNumberInTheScoreFileIsTheLargestFloat) {
   const fs::path game = folder("game", self_, selfGroup_, 0755);
   file(game / "CARDVALE.HST", scoreFile(" 1E39 ", "-1E39 ", "Ann", " 0 "), self_, selfGroup_, 0644);

@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "platform/cp437_glyphs.h"
 #include "records/draft_file.h"
@@ -142,6 +145,29 @@ void syncDirectory(const std::string& directory) {
   ::close(descriptor);
 }
 
+// Gives the draft the old file's extended attributes, its access control list among them; false
+// when one of them cannot be had or given (the file is then written in place, keeping them).
+bool copyAttributes(const std::string& from, int to) {
+  ssize_t size = ::llistxattr(from.c_str(), nullptr, 0);
+  if (size < 0) return errno == ENOTSUP || errno == ENOSYS;  // none on this file system
+  std::vector<char> names(static_cast<std::size_t>(size));
+  size = ::llistxattr(from.c_str(), names.data(), names.size());
+  if (size < 0) return false;
+  std::vector<char> value;
+  for (std::size_t at = 0; at < static_cast<std::size_t>(size); at += std::strlen(&names[at]) + 1) {
+    const char* name = &names[at];
+    ssize_t length = ::lgetxattr(from.c_str(), name, nullptr, 0);
+    if (length < 0) return false;
+    value.resize(static_cast<std::size_t>(length));
+    length = ::lgetxattr(from.c_str(), name, value.data(), value.size());
+    if (length < 0 ||
+        ::fsetxattr(to, name, value.data(), static_cast<std::size_t>(length), 0) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // A draft beside the file at target that can stand in for it: the old file's group and mode,
 // and its owner where this user may set it (a new file gets what a new file would). Its path
 // goes to draft; -1 when there can be none.
@@ -160,9 +186,12 @@ int openDraft(const std::string& target, const struct stat* old, std::string& dr
       static_cast<void>(groupOnly);
     }
   }
-  // The mode last, since a change of owner clears the set-user-ID and set-group-ID bits.
-  kept = kept && ::fchmod(descriptor, mode) == 0 && ::fstat(descriptor, &made) == 0 &&
-         (made.st_mode & 07777) == mode && (old == nullptr || made.st_gid == old->st_gid);
+  // The mode after the owner, since a change of owner clears the set-user-ID and set-group-ID
+  // bits; the attributes after the mode, since an access control list sets the group's bits.
+  kept = kept && ::fchmod(descriptor, mode) == 0 &&
+         (old == nullptr || copyAttributes(target, descriptor)) &&
+         ::fstat(descriptor, &made) == 0 && (made.st_mode & 07777) == mode &&
+         (old == nullptr || made.st_gid == old->st_gid);
   if (!kept) {
     ::close(descriptor);
     ::unlink(pattern.c_str());

@@ -4,9 +4,11 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -520,6 +522,46 @@ TEST_F(RecordFileTest, AFileMountedOnItsNameIsWrittenInPlace) {
   EXPECT_EQ(readFile("OLD.TXT"), "new\r\n");
   EXPECT_EQ(readFile("SOURCE.TXT"), "new\r\n");
   EXPECT_EQ(listing(), (std::set<std::string>{"OLD.TXT", "SOURCE.TXT"}));
+}
+
+// The draft gets the old file's access control list and extended attributes before it replaces
+// it, so that the user the list names may still write the file.
+TEST_F(RecordFileTest, TheDraftKeepsTheAccessListAndAttributes) {
+  if (std::system("command -v setfacl >/dev/null && command -v getfacl >/dev/null") != 0) {
+    GTEST_SKIP() << "setfacl and getfacl are not installed (Debian: acl)";
+  }
+  writeFile("OLD.TXT", "old\r\n");
+  if (std::system("setfacl -m u:4321:rw,m:rw OLD.TXT 2>/dev/null") != 0) {
+    GTEST_SKIP() << "this file system has no access control lists";
+  }
+  const bool attributes = ::setxattr("OLD.TXT", "user.cardvale", "kept", 4, 0) == 0;
+  const auto accessList = [] {
+    std::string list;
+    FILE* out = ::popen("getfacl -cnp OLD.TXT", "r");
+    char line[256];
+    while (out != nullptr && std::fgets(line, sizeof line, out) != nullptr) list += line;
+    if (out != nullptr) ::pclose(out);
+    return list;
+  };
+  const std::string before = accessList();
+  ASSERT_NE(before.find("user:4321:rw-"), std::string::npos) << before;
+  struct stat old {};
+  ASSERT_EQ(::stat("OLD.TXT", &old), 0);
+  RecordFile file;
+  file.openForWriting("old.txt");
+  file.writeText("new");
+  file.close();
+  EXPECT_EQ(readFile("OLD.TXT"), "new\r\n");
+  EXPECT_EQ(accessList(), before);
+  struct stat saved {};
+  ASSERT_EQ(::stat("OLD.TXT", &saved), 0);
+  EXPECT_EQ(saved.st_mode, old.st_mode);
+  if (attributes) {
+    char value[16] = {};
+    EXPECT_EQ(::getxattr("OLD.TXT", "user.cardvale", value, sizeof value), 4);
+    EXPECT_STREQ(value, "kept");
+  }
+  EXPECT_EQ(listing(), (std::set<std::string>{"OLD.TXT"}));
 }
 
 TEST_F(RecordFileTest, TheDraftKeepsTheFilesOwnerGroupAndMode) {

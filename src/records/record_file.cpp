@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#if !defined(__EMSCRIPTEN__)
 #include <sys/xattr.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -148,6 +150,12 @@ void syncDirectory(const std::string& directory) {
 // Gives the draft the old file's extended attributes, its access control list among them; false
 // when one of them cannot be had or given (the file is then written in place, keeping them).
 bool copyAttributes(const std::string& from, int to) {
+#if defined(__EMSCRIPTEN__)
+  // The browser's storage keeps no attributes.
+  static_cast<void>(from);
+  static_cast<void>(to);
+  return true;
+#else
   ssize_t size = ::llistxattr(from.c_str(), nullptr, 0);
   if (size < 0) return errno == ENOTSUP || errno == ENOSYS;  // none on this file system
   std::vector<char> names(static_cast<std::size_t>(size));
@@ -166,6 +174,7 @@ bool copyAttributes(const std::string& from, int to) {
     }
   }
   return true;
+#endif
 }
 
 // A draft beside the file at target that can stand in for it: the old file's group and mode,

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 namespace cardvale {
@@ -44,7 +45,9 @@ bool isDraftName(std::string_view entry, std::string_view fileName) {
                      isLetterOrDigit);
 }
 
-void removeDrafts(const std::string& folder, std::string_view fileName) {
+void removeDrafts(const std::string& folder, std::string_view fileName,
+                  std::chrono::seconds olderThan) {
+  const std::time_t before = std::time(nullptr) - olderThan.count();
   DIR* directory = ::opendir(folder.c_str());
   if (directory == nullptr) return;
   const int descriptor = ::dirfd(directory);
@@ -57,6 +60,7 @@ void removeDrafts(const std::string& folder, std::string_view fileName) {
     struct stat status {};
     if (::fstatat(descriptor, draft.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid() || status.st_nlink != 1) continue;
+    if (olderThan.count() > 0 && status.st_mtime > before) continue;
     ::unlinkat(descriptor, draft.c_str(), 0);
   }
   ::closedir(directory);

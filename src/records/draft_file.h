@@ -2,6 +2,7 @@
 // Drafts: the new contents of a file are written to a draft beside it, which is then renamed over
 // it. A draft is hidden and carries the game's mark, ".NAME.cardvale-draft-" and six letters or
 // digits, so that it is never a name a player would choose, and only such files are cleaned up.
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,12 @@ std::string draftPattern(const std::string& path);
 bool isDraftName(std::string_view entry, std::string_view fileName);
 
 // Removes from the folder the drafts of the named file that this user's games left: regular
-// files of the draft's exact name, owned by this user. Anything else stays.
-void removeDrafts(const std::string& folder, std::string_view fileName);
+// files of the draft's exact name, owned by this user, and not changed for the age given (a
+// younger one may be another game's save going on). Anything else stays.
+void removeDrafts(const std::string& folder, std::string_view fileName,
+                  std::chrono::seconds olderThan = std::chrono::seconds{0});
+
+// How long a draft is left alone where no lock says that no save is going on.
+inline constexpr std::chrono::seconds kStaleDraftAge{60};
 
 }  // namespace cardvale

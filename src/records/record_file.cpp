@@ -344,6 +344,12 @@ void RecordFile::openForWriting(std::string_view name, FileIdentity loaded) {
     raiseRunError(kPathNotFound);
   }
 
+  // Drafts of killed saves of this user's, long untouched; strategy files have no lock under
+  // which every draft would be known to be no one's.
+  const std::size_t slash = target.rfind('/');
+  removeDrafts(directoryPart(target),
+               slash == std::string::npos ? target : target.substr(slash + 1), kStaleDraftAge);
+
   std::string draft;
   // A file with other names is written in place, so that every name sees the new contents.
   int descriptor =

@@ -1,5 +1,6 @@
 #include "records/record_file.h"
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -562,6 +564,22 @@ TEST_F(RecordFileTest, TheDraftKeepsTheAccessListAndAttributes) {
     EXPECT_STREQ(value, "kept");
   }
   EXPECT_EQ(listing(), (std::set<std::string>{"OLD.TXT"}));
+}
+
+// Drafts that killed saves left are removed by a later save once they are a minute old; a
+// younger one may be another game's save going on, and stays.
+TEST_F(RecordFileTest, ASaveRemovesTheDraftsThatKilledSavesLeft) {
+  writeFile("OLD.KST", "old\r\n");
+  writeFile(".OLD.KST.cardvale-draft-a1B2c3", "killed\r\n");
+  writeFile(".OLD.KST.cardvale-draft-z9Y8x7", "going on\r\n");
+  const timespec twoMinutesAgo[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, ".OLD.KST.cardvale-draft-a1B2c3", twoMinutesAgo, 0), 0);
+  RecordFile file;
+  file.openForWriting("old.kst");
+  file.writeText("new");
+  file.close();
+  EXPECT_EQ(readFile("OLD.KST"), "new\r\n");
+  EXPECT_EQ(listing(), (std::set<std::string>{"OLD.KST", ".OLD.KST.cardvale-draft-z9Y8x7"}));
 }
 
 TEST_F(RecordFileTest, TheDraftKeepsTheFilesOwnerGroupAndMode) {

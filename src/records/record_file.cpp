@@ -17,6 +17,7 @@
 
 #include "platform/cp437_glyphs.h"
 #include "records/draft_file.h"
+#include "records/path_parts.h"
 #include "records/trusted_links.h"
 #include "ui/line_parsing.h"
 #include "ui/number_forms.h"
@@ -105,14 +106,6 @@ std::string diskName(std::string_view name) {
     if (path[i] >= 'a' && path[i] <= 'z') path[i] = static_cast<char>(path[i] - 'a' + 'A');
   }
   return cp437FileName(path);
-}
-
-// The directory that holds the named file.
-std::string directoryPart(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 // The name with its links followed, where each may be trusted; else code 75.
@@ -291,7 +284,7 @@ void RecordFile::openForReading(std::string_view name) {
   } while (descriptor < 0 && errno == EINTR);
   if (descriptor < 0) {
     const int error = errno;
-    if (error == ENOENT && directoryExists(directoryPart(file))) raiseRunError(kFileNotFound);
+    if (error == ENOENT && directoryExists(folderOf(file))) raiseRunError(kFileNotFound);
     raiseRunError(openFailureCode(error));
   }
   struct stat status {};
@@ -322,7 +315,7 @@ void RecordFile::openForReading(std::string_view name) {
 void RecordFile::openForWriting(std::string_view name, FileIdentity loaded) {
   requireClosed();
   std::string path = diskName(name);
-  if (!directoryExists(directoryPart(path))) raiseRunError(kPathNotFound);
+  if (!directoryExists(folderOf(path))) raiseRunError(kPathNotFound);
   // Write through a link: save the file it names (made there if it is missing), and keep the
   // link.
   std::string target = followedName(path);
@@ -340,15 +333,13 @@ void RecordFile::openForWriting(std::string_view name, FileIdentity loaded) {
     if (loaded.known() && identityOf(status) != loaded) raiseRunError(kPathAccessError);
   } else if (errno != ENOENT) {
     raiseRunError(openFailureCode(errno));
-  } else if (!directoryExists(directoryPart(target))) {
+  } else if (!directoryExists(folderOf(target))) {
     raiseRunError(kPathNotFound);
   }
 
   // Drafts of killed saves of this user's, long untouched; strategy files have no lock under
   // which every draft would be known to be no one's.
-  const std::size_t slash = target.rfind('/');
-  removeDrafts(directoryPart(target),
-               slash == std::string::npos ? target : target.substr(slash + 1), kStaleDraftAge);
+  removeDrafts(folderOf(target), fileNameOf(target), kStaleDraftAge);
 
   std::string draft;
   // A file with other names is written in place, so that every name sees the new contents.
@@ -483,7 +474,7 @@ void RecordFile::close() {
       failWrite(kPathAccessError);
     }
     if (::rename(tempPath_.c_str(), target_.c_str()) == 0) {
-      syncDirectory(directoryPart(target_));
+      syncDirectory(folderOf(target_));
     } else if (const int error = errno;
                (error == EPERM || error == EACCES || error == EBUSY || error == EXDEV) &&
                replaced_.known()) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "records/draft_file.h"
+#include "records/path_parts.h"
 #include "records/record_file.h"
 #include "records/score_file.h"
 #include "records/trusted_links.h"
@@ -23,12 +24,6 @@ namespace {
 // while it holds the file must not hold every other game for ever.
 constexpr std::chrono::seconds kLongestWait{10};
 constexpr useconds_t kRetryMicroseconds = 20000;
-
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 bool sameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -86,8 +81,7 @@ ScoreFileLock::ScoreFileLock() {
 
   // Every save of the score file happens under this lock, so a draft found now beside the file
   // is no one's. A folder that may not be listed is left as it is.
-  const std::size_t slash = file.rfind('/');
-  removeDrafts(folderOf(file), slash == std::string::npos ? file : file.substr(slash + 1));
+  removeDrafts(folderOf(file), fileNameOf(file));
 }
 
 void ScoreFileLock::release() {

@@ -5,19 +5,14 @@
 
 #include <vector>
 
+#include "records/path_parts.h"
+
 namespace cardvale {
 
 namespace {
 
 // As many links in a row as the system itself follows.
 constexpr int kMaxLinks = 40;
-
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 bool trusted(const struct stat& link, const std::string& path) {
   if (link.st_uid == ::geteuid()) return true;

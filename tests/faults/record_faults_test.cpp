@@ -36,6 +36,19 @@ ScoreBoard boardNumber(int n) {
   return board;
 }
 
+// The score file reads as the whole board of one save; its number goes to n.
+void expectOneWholeSave(int& n) {
+  ScoreBoard board;
+  ASSERT_NO_THROW(loadScoreBoard(board));
+  n = static_cast<int>(board.gamesPlayed);
+  const ScoreBoard expected = boardNumber(n);
+  EXPECT_EQ(board.playersNet, expected.playersNet);
+  for (int k = 1; k <= 20; ++k) {
+    ASSERT_EQ(board.entries[k].name, expected.entries[k].name) << k;
+    ASSERT_EQ(board.entries[k].score, expected.entries[k].score) << k;
+  }
+}
+
 // A game on the headless console that can save and load strategy files.
 struct StrategyGame {
   HeadlessPlatform platform;
@@ -117,15 +130,8 @@ TEST_F(RecordFaultsTest, KilledSavingTheScoresLeavesOldOrNewWhole) {
         for (int n = 1000 * (kill + 1);; ++n) saveScoreBoard(boardNumber(n));
       },
       [&] {
-        ScoreBoard board;
-        ASSERT_NO_THROW(loadScoreBoard(board));
-        const int n = static_cast<int>(board.gamesPlayed);
-        const ScoreBoard expected = boardNumber(n);
-        EXPECT_EQ(board.playersNet, expected.playersNet);
-        for (int k = 1; k <= 20; ++k) {
-          ASSERT_EQ(board.entries[k].name, expected.entries[k].name) << k;
-          ASSERT_EQ(board.entries[k].score, expected.entries[k].score) << k;
-        }
+        int n = -1;
+        expectOneWholeSave(n);
         // Nothing after the 42nd line: the file is exactly one save.
         const std::string bytes = readFile("CARDVALE.HST");
         EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 42);
@@ -155,16 +161,10 @@ TEST_F(RecordFaultsTest, SignalledSavingInPlaceLeavesOldOrNewWhole) {
           for (int n = 1000 * (kill + 1);; ++n) saveScoreBoard(boardNumber(n));
         },
         [&] {
-          ScoreBoard board;
-          ASSERT_NO_THROW(loadScoreBoard(board));
-          const ScoreBoard expected = boardNumber(static_cast<int>(board.gamesPlayed));
-          EXPECT_EQ(board.playersNet, expected.playersNet);
-          for (int k = 1; k <= 20; ++k) {
-            ASSERT_EQ(board.entries[k].name, expected.entries[k].name) << k;
-            ASSERT_EQ(board.entries[k].score, expected.entries[k].score) << k;
-          }
+          int n = -1;
+          expectOneWholeSave(n);
           EXPECT_EQ(std::filesystem::hard_link_count("CARDVALE.HST"), 2u);
-          last = std::max(last, static_cast<int>(board.gamesPlayed));
+          last = std::max(last, n);
         },
         signalNumber);
     EXPECT_GT(last, 0) << "no save ever completed";

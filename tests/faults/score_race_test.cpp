@@ -29,6 +29,25 @@ class ScoreRaceTest : public InTempDirectory {
   }
 };
 
+// A child that takes the score file's lock and holds it until it is killed; its pid once it
+// holds it, -1 when it could not start.
+pid_t startLockHolder() {
+  int ready[2];
+  if (::pipe(ready) != 0) return -1;
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    ScoreFileLock lock;
+    (void)::write(ready[1], "x", 1);
+    ::pause();
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char byte;
+  const bool held = holder > 0 && ::read(ready[0], &byte, 1) == 1;
+  ::close(ready[0]);
+  return held ? holder : -1;
+}
+
 // A finished game's end, from the summary to the credits; true when it got past the save.
 bool endGame(const std::string& name, float chips) {
   HeadlessPlatform platform;
@@ -152,18 +171,8 @@ TEST_F(ScoreRaceTest, GamesThroughOtherNamesAreAllCounted) {
 // A game that holds the file and does not go on (stopped, say) holds the next one ten seconds,
 // not for ever: then code 70 at the step of reading the score file.
 TEST_F(ScoreRaceTest, TheLockGivesUpAfterTenSecondsWith70) {
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t holder = ::fork();
-  ASSERT_GE(holder, 0);
-  if (holder == 0) {
-    ScoreFileLock lock;
-    (void)::write(ready[1], "x", 1);
-    ::pause();
-    ::_exit(0);
-  }
-  char byte;
-  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  const pid_t holder = startLockHolder();
+  ASSERT_GT(holder, 0);
   const auto started = std::chrono::steady_clock::now();
   markStep(4242);
   const RunError error = runErrorOf([] { ScoreFileLock lock; });
@@ -174,23 +183,11 @@ TEST_F(ScoreRaceTest, TheLockGivesUpAfterTenSecondsWith70) {
   EXPECT_EQ(error.step, 5100);
   EXPECT_GE(waited, std::chrono::seconds(10));
   EXPECT_LT(waited, std::chrono::seconds(12));
-  ::close(ready[0]);
-  ::close(ready[1]);
 }
 
 TEST_F(ScoreRaceTest, TheLockWaitsForTheOtherGameAndDiesWithIt) {
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t holder = ::fork();
-  ASSERT_GE(holder, 0);
-  if (holder == 0) {
-    ScoreFileLock lock;
-    (void)::write(ready[1], "x", 1);
-    ::pause();  // killed while it holds the lock
-    ::_exit(0);
-  }
-  char byte;
-  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  const pid_t holder = startLockHolder();
+  ASSERT_GT(holder, 0);
   const pid_t waiter = ::fork();
   ASSERT_GE(waiter, 0);
   if (waiter == 0) {
@@ -204,8 +201,6 @@ TEST_F(ScoreRaceTest, TheLockWaitsForTheOtherGameAndDiesWithIt) {
   ::waitpid(holder, &status, 0);
   ASSERT_EQ(::waitpid(waiter, &status, 0), waiter);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  ::close(ready[0]);
-  ::close(ready[1]);
 }
 
 TEST_F(ScoreRaceTest, TheLockRemovesOnlyThisUsersDrafts) {

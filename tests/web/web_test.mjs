@@ -183,11 +183,14 @@ describe('the game in a web page', () => {
     // The grid fits the window and keeps its proportions, wide or tall.
     for (const [width, height] of [[1000, 600], [480, 800], [1600, 400]]) {
       await page.setViewportSize({ width, height });
-      // The page refits at its resize event, which may come after the viewport has changed.
-      await page.waitForFunction(([w, h]) => {
-        const shown = document.getElementById('screen').getBoundingClientRect();
-        return shown.width >= 0.9 * w || shown.height >= 0.9 * h;
-      }, [width, height], { timeout: 5000 }).catch(() => {});
+      // The page refits at its resize event, which may come after the viewport has changed:
+      // wait for the width that this window's fit gives, not for one the old size also meets.
+      const fitted = Math.floor(720 * Math.min(width / 720, height / 400) * 0.96);
+      await page.waitForFunction((w) => Math.abs(
+        document.getElementById('screen').getBoundingClientRect().width - w) <= 1, fitted,
+      { timeout: 5000 }).catch(() => {});
+      assert.ok(Math.abs((await page.locator('#screen').boundingBox()).width - fitted) <= 1,
+        `${width}x${height}: refitted`);
       const box = await page.locator('#screen').boundingBox();
       assert.ok(box.width <= width && box.height <= height, `${width}x${height}`);
       assert.ok(box.width >= 0.9 * width || box.height >= 0.9 * height, `${width}x${height}`);
@@ -209,6 +212,49 @@ describe('the game in a web page', () => {
     state = await play(page, opening.slice(naming.length + 1));
     assertSameScreen(state, headlessFrame(opening), 'the first hand');
     assert.match(state.rows[8].text, /Press C for a card, D to double down or SPACE to stick/);
+    // The cards' double frames: in every corner the outer line and the inner one are each one
+    // unbroken stroke, two shapes in all.
+    await page.waitForFunction(() => !window.cardvale.state().drawPending);
+    const corners = [];
+    state.rows.forEach((row, r) => [...row.text].forEach((c, column) => {
+      if ('╔╗╚╝'.includes(c)) corners.push({ c, row: r, column });
+    }));
+    assert.ok(corners.some((corner) => corner.c === '╝'), 'a card is on the table');
+    for (const corner of corners) {
+      const shapes = await page.evaluate(({ row, column }) => {
+        const canvas = document.getElementById('screen');
+        // The page's cells: 9 by 16 pixels at the canvas's scale.
+        const scale = canvas.width / 720;
+        const x0 = Math.round(column * 9 * scale), x1 = Math.round((column + 1) * 9 * scale);
+        const y0 = Math.round(row * 16 * scale), y1 = Math.round((row + 1) * 16 * scale);
+        const w = x1 - x0, h = y1 - y0;
+        const data = canvas.getContext('2d').getImageData(x0, y0, w, h).data;
+        const colour = (i) => data[4 * i] * 65536 + data[4 * i + 1] * 256 + data[4 * i + 2];
+        const counts = new Map();
+        for (let i = 0; i < w * h; ++i) counts.set(colour(i), (counts.get(colour(i)) ?? 0) + 1);
+        const background = [...counts.entries()].sort((a, b) => b[1] - a[1])[0][0];
+        const seen = new Uint8Array(w * h);
+        let found = 0;
+        for (let i = 0; i < w * h; ++i) {
+          if (seen[i] || colour(i) === background) continue;
+          ++found;
+          const stack = [i];
+          seen[i] = 1;
+          while (stack.length) {
+            const at = stack.pop(), px = at % w, py = Math.floor(at / w);
+            for (const [nx, ny] of [[px - 1, py], [px + 1, py], [px, py - 1], [px, py + 1]]) {
+              const next = ny * w + nx;
+              if (nx < 0 || ny < 0 || nx >= w || ny >= h || seen[next]) continue;
+              if (colour(next) === background) continue;
+              seen[next] = 1;
+              stack.push(next);
+            }
+          }
+        }
+        return found;
+      }, corner);
+      assert.equal(shapes, 2, `${corner.c} at row ${corner.row + 1}, column ${corner.column + 1}`);
+    }
 
     // Stick, and at once ask for another hand: the x comes while the dealer's cards are paced,
     // and waits for the game like any key typed ahead.

@@ -75,14 +75,15 @@ var cardvalePage = (function () {
       rect(x0, cy + d, x1, cy + d + t);
       return;
     }
-    // A corner: the outer line turns round the inner one.
+    // A corner: the outer line turns round the inner one. Each vertical arm runs through the
+    // square where it meets its horizontal one, whichever way the two point.
     var vy = down ? y1 : y0;
     var hx = rightArm ? x1 : x0;
     var outerX = rightArm ? cx - d : cx + d, innerX = rightArm ? cx + d : cx - d;
     var outerY = down ? cy - d : cy + d, innerY = down ? cy + d : cy - d;
-    rect(outerX, outerY, outerX + t, vy);
+    rect(outerX, down ? outerY : outerY + t, outerX + t, vy);
     rect(outerX, outerY, hx, outerY + t);
-    rect(innerX, innerY, innerX + t, vy);
+    rect(innerX, down ? innerY : innerY + t, innerX + t, vy);
     rect(innerX, innerY, hx, innerY + t);
   }
 

@@ -125,6 +125,8 @@ bench:
 
 # ---- The game in a web page: Emscripten (Debian's emscripten), served as static files ----
 WEB_BUILD ?= build-web
+# What is served: the page and its files only, apart from the build's own.
+WEB_SITE = $(WEB_BUILD)/site
 WEB_PORT ?= 8014
 # Debian's emcc needs its acorn, which Node.js does not look for there by itself.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
@@ -141,7 +143,7 @@ web: $(WEB_BUILD)/Makefile
 
 # Serves the page on http://localhost:$(WEB_PORT)/ until interrupted.
 serve-web: web
-	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_SITE)
 
 # The page in headless Chromium (Debian's chromium), driven by playwright-core from npm; the
 # headless console's screens, from the native build, are the reference.
@@ -153,7 +155,7 @@ tests/web/node_modules: tests/web/package.json tests/web/package-lock.json
 
 test-web: web configure tests/web/node_modules
 	cmake --build $(BUILD) -j $(JOBS) --target cardvale_screen_json
-	cd tests/web && WEB_BUILD=$(CURDIR)/$(WEB_BUILD) SCREEN_JSON=$(CURDIR)/$(BUILD)/tools/cardvale_screen_json \
+	cd tests/web && WEB_BUILD=$(CURDIR)/$(WEB_SITE) SCREEN_JSON=$(CURDIR)/$(BUILD)/tools/cardvale_screen_json \
 		SCORE_TEMPLATE=$(CURDIR)/data/CARDVALE.HST node --test web_test.mjs
 
 # The web page's figures: the browser against the native headless game in one run, the download
@@ -163,7 +165,7 @@ test-web: web configure tests/web/node_modules
 bench-web: web tests/web/node_modules
 	$(BENCH_CONFIGURE)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target cardvale_screen_json
-	cd tests/web && WEB_BUILD=$(CURDIR)/$(WEB_BUILD) \
+	cd tests/web && WEB_BUILD=$(CURDIR)/$(WEB_SITE) \
 		SCREEN_JSON=$(CURDIR)/$(BENCH_BUILD)/tools/cardvale_screen_json \
 		SCORE_TEMPLATE=$(CURDIR)/data/CARDVALE.HST node bench_web.mjs
 
@@ -171,4 +173,4 @@ bench-web: web tests/web/node_modules
 .PHONY: web-picture
 
 web-picture: web tests/web/node_modules
-	cd tests/web && WEB_BUILD=$(CURDIR)/$(WEB_BUILD) PICTURE=$(CURDIR)/docs/web_page.png node picture.mjs
+	cd tests/web && WEB_BUILD=$(CURDIR)/$(WEB_SITE) PICTURE=$(CURDIR)/docs/web_page.png node picture.mjs

@@ -21,4 +21,12 @@ target_link_options(cardvale PRIVATE
   --js-library ${CARDVALE_WEB_DIR}/file_sync.js
   --embed-file ${CMAKE_SOURCE_DIR}/data/CARDVALE.HST@/template/CARDVALE.HST)
 
-configure_file(${CARDVALE_WEB_DIR}/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+# Only what is served goes to site/: the page, the game, the service worker that keeps them for
+# offline play (its cache named for the version), the web app manifest and the icon.
+set(CARDVALE_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+set_target_properties(cardvale PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CARDVALE_SITE_DIR})
+configure_file(${CARDVALE_WEB_DIR}/index.html ${CARDVALE_SITE_DIR}/index.html COPYONLY)
+configure_file(${CARDVALE_WEB_DIR}/sw.js ${CARDVALE_SITE_DIR}/sw.js @ONLY)
+configure_file(${CARDVALE_WEB_DIR}/manifest.webmanifest ${CARDVALE_SITE_DIR}/manifest.webmanifest
+               COPYONLY)
+configure_file(${CARDVALE_WEB_DIR}/icon.svg ${CARDVALE_SITE_DIR}/icon.svg COPYONLY)

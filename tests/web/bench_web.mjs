@@ -2,14 +2,14 @@
 // against the same game on the native headless console, both in this run; what a visitor
 // downloads; and the time from loading the page to the title screen.
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
 import { pageState, serveFolder, startBrowser, untilWaitingForKey } from './browser.mjs';
 
-const kWebBuild = resolve(process.env.WEB_BUILD ?? '../../build-web');
+const kWebBuild = resolve(process.env.WEB_BUILD ?? '../../build-web/site');
 const kScreenJson = resolve(process.env.SCREEN_JSON ?? '../../build-bench/tools/cardvale_screen_json');
 const kTemplate = resolve(process.env.SCORE_TEMPLATE ?? '../../data/CARDVALE.HST');
 // The native benchmark's game: seed 9, £1,000 of chips, £5 a hand, stand at 13 against a
@@ -83,7 +83,8 @@ try {
   for (let run = 0; run < 5; run++) titles.push(await loadToTitle(browser.context, server.url));
   titles.sort((a, b) => a - b);
 
-  const files = ['index.html', 'cardvale.js', 'cardvale.wasm'];
+  // Everything the served folder holds is what a visitor may download.
+  const files = readdirSync(kWebBuild).sort();
   const sizes = files.map((name) => {
     const bytes = readFileSync(join(kWebBuild, name));
     return { name, bytes: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };

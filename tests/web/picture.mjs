@@ -5,7 +5,7 @@ import { resolve } from 'node:path';
 
 import { serveFolder, startBrowser, untilWaitingForKey } from './browser.mjs';
 
-const kWebBuild = resolve(process.env.WEB_BUILD ?? '../../build-web');
+const kWebBuild = resolve(process.env.WEB_BUILD ?? '../../build-web/site');
 const kOut = resolve(process.env.PICTURE ?? '../../docs/web_page.png');
 const kReadme = resolve(process.env.README ?? '../../README.md');
 

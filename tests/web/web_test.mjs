@@ -2,14 +2,14 @@
 // console, keys, a whole automatic game, the score file in the browser's storage, and an idle page.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { pageState, serveFolder, startBrowser, untilWaitingForKey } from './browser.mjs';
 
-const kWebBuild = resolve(process.env.WEB_BUILD ?? '../../build-web');
+const kWebBuild = resolve(process.env.WEB_BUILD ?? '../../build-web/site');
 const kScreenJson = resolve(process.env.SCREEN_JSON ?? '../../build/tools/cardvale_screen_json');
 const kTemplate = resolve(process.env.SCORE_TEMPLATE ?? '../../data/CARDVALE.HST');
 const kSeed = 20031221;
@@ -320,6 +320,60 @@ describe('the game in a web page', () => {
     await untilWaitingForKey(page);
     assert.deepEqual((await storedFile(page, 'CARDVALE.HST')).inMemory, before);
     await page.close();
+  });
+
+  test('the served folder holds the page\'s files alone, and plays offline after one visit',
+    async () => {
+      assert.deepEqual(readdirSync(kWebBuild).sort(), ['cardvale.js', 'cardvale.wasm', 'icon.svg',
+        'index.html', 'manifest.webmanifest', 'sw.js']);
+      const manifest = JSON.parse(readFileSync(join(kWebBuild, 'manifest.webmanifest')));
+      assert.equal(manifest.name, 'Cardvale');
+      assert.match(readFileSync(join(kWebBuild, 'sw.js'), 'utf8'), /'cardvale-\d+\.\d+'/);
+      // A server of its own, stopped after the first visit: the reload finds no network.
+      const own = await serveFolder(kWebBuild);
+      const visit = await browser.context.newPage();
+      await visit.addInitScript((seed) => { window.cardvaleTestSeed = seed; }, kSeed);
+      await visit.goto(own.url);
+      await untilWaitingForKey(visit);
+      await visit.waitForFunction(() => navigator.serviceWorker.controller !== null,
+        undefined, { timeout: 10000 });
+      await visit.evaluate(async () => {
+        const names = await caches.keys();
+        const cache = await caches.open(names.find((name) => name.startsWith('cardvale-')));
+        // Every file is kept before the worker takes over.
+        if ((await cache.keys()).length < 6) throw new Error('the files are not all kept');
+      });
+      await own.close();
+      await visit.reload();
+      const state = await untilWaitingForKey(visit);
+      assertSameScreen(state, headlessFrame([]), 'the title screen, offline');
+      await visit.close();
+    });
+
+  test('a page that cannot run says why in a line', async () => {
+    const reason = async (visit) => {
+      await visit.waitForSelector('.reason', { state: 'visible', timeout: 10000 });
+      return visit.locator('.reason:visible').innerText();
+    };
+    // Opened as a file.
+    let visit = await browser.context.newPage();
+    await visit.goto(`file://${join(kWebBuild, 'index.html')}`);
+    assert.match(await reason(visit), /cannot run from a file on disk: serve its folder/);
+    await visit.close();
+    // A browser without WebAssembly.
+    visit = await browser.context.newPage();
+    await visit.addInitScript(() => { delete window.WebAssembly; });
+    await visit.goto(server.url);
+    assert.match(await reason(visit), /needs WebAssembly/);
+    await visit.close();
+    // JavaScript turned off.
+    visit = await browser.context.newPage();
+    const session = await visit.context().newCDPSession(visit);
+    await session.send('Emulation.setScriptExecutionDisabled', { value: true });
+    await visit.goto(server.url);
+    assert.match(await reason(visit), /needs JavaScript/);
+    await session.detach();
+    await visit.close();
   });
 
   test('a page waiting for a key uses no processor', async () => {

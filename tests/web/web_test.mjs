@@ -298,28 +298,70 @@ describe('the game in a web page', () => {
     await page.close();
   });
 
-  test('a save that the storage refuses ends on the error screen and keeps the old table', async () => {
-    await openPage();
-    const before = (await storedFile(page, 'CARDVALE.HST')).stored;
-    // The storage takes the strategy file but refuses anything of the score file.
-    await page.evaluate(() => {
-      const reconcile = IDBFS.reconcile;
-      IDBFS.reconcile = (source, target, callback) => {
-        const refused = source.type === 'local' && Object.keys(source.entries).some((name) =>
-          name.includes('CARDVALE.HST') && (!target.entries[name] ||
-            target.entries[name].timestamp.getTime() !== source.entries[name].timestamp.getTime()));
-        if (refused) callback(new Error('the storage is full'));
-        else reconcile(source, target, callback);
-      };
-    });
-    const state = await play(page, kAutomatic);
-    assert.ok(state.rows.some((row) => row.text.includes('ERR  72')),
+  test('a save over the storage\'s quota ends on the error screen at once', async () => {
+    // The browser's own refusal, on an origin of its own: a quota of 200 bytes, so that each
+    // save's transaction is aborted with QuotaExceededError, the first visit's copy of the
+    // template among them.
+    const own = await serveFolder(kWebBuild);
+    const visit = await browser.context.newPage();
+    await visit.addInitScript((seed) => { window.cardvaleTestSeed = seed; }, kSeed);
+    const session = await visit.context().newCDPSession(visit);
+    const origin = new URL(own.url).origin;
+    await session.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 200 });
+    await visit.goto(own.url);
+    await untilWaitingForKey(visit, 0, 10000);
+    page = visit;
+    // The strategy's save is the first of the game: the disk-full code, as on the terminal.
+    const state = await play(visit, kAutomatic);
+    assert.ok(state.rows.some((row) => row.text.includes('ERR  61  --- ERL  3200')),
       state.rows.map((row) => row.text).join('\n'));
-    assert.deepEqual((await storedFile(page, 'CARDVALE.HST')).inMemory, before);
-    await page.reload();
-    await untilWaitingForKey(page);
-    assert.deepEqual((await storedFile(page, 'CARDVALE.HST')).inMemory, before);
-    await page.close();
+    const kept = await storedFile(visit, 'BOLD.KST').catch(() => ({ stored: null }));
+    assert.equal(kept.stored, null);
+    await session.send('Storage.overrideQuotaForOrigin', { origin });
+    await session.detach();
+    await visit.close();
+    await own.close();
+  });
+
+  test('without any storage the page says so once and plays on', async () => {
+    const visit = await browser.context.newPage();
+    await visit.addInitScript((seed) => {
+      window.cardvaleTestSeed = seed;
+      Object.defineProperty(window, 'indexedDB', {
+        get() { throw new DOMException('storage is turned off', 'SecurityError'); },
+      });
+    }, kSeed);
+    await visit.goto(server.url);
+    await untilWaitingForKey(visit);
+    assert.equal(await visit.locator('#notice').innerText(),
+      'Scores and strategies cannot be kept in this browser: they last as long as this page.');
+    page = visit;
+    const state = await play(visit, kAutomatic);
+    assert.match(state.rows[15].text, /Over the {2}1 {2}games played to date/);
+    assert.ok(!state.rows.some((row) => row.text.includes('ERR')));
+    await visit.close();
+  });
+
+  test('a tab\'s save removes nothing that another tab stored', async () => {
+    const tabs = [];
+    for (let t = 0; t < 2; ++t) {
+      const tab = await browser.context.newPage();
+      await tab.addInitScript((seed) => { window.cardvaleTestSeed = seed; }, kSeed);
+      await tab.goto(server.url);
+      await untilWaitingForKey(tab);
+      tabs.push(tab);
+    }
+    const before = await tabs[0].evaluate(() => Array.from(FS.readFile('/cardvale/CARDVALE.HST')));
+    // Strategy names that no other test stores.
+    const games = ['alpha', 'bravo'].map((name) =>
+      kAutomatic.map((item) => (item === 'bold' ? name : item)));
+    for (let t = 0; t < 2; ++t) await play(tabs[t], games[t]);
+    page = tabs[1];
+    const stored = async (name) => (await storedFile(tabs[1], name)).stored;
+    assert.ok(await stored('ALPHA.KST'), 'the first tab\'s strategy is kept');
+    assert.ok(await stored('BRAVO.KST'), 'the second tab\'s strategy is kept');
+    assert.ok(before.length > 0);
+    for (const tab of tabs) await tab.close();
   });
 
   test('the served folder holds the page\'s files alone, and plays offline after one visit',

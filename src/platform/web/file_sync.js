@@ -1,9 +1,65 @@
-// fsync of a file in the browser's storage: the game waits (Asyncify) until IndexedDB holds the
-// folder, and a refusal of the storage comes back as EIO. Emscripten's own fd_sync loses that
-// error (its wake-up value is a function, which reaches the program as 0), so a failed save
-// would pass for a durable one.
+// fsync in the browser's storage: the game waits (Asyncify) until IndexedDB holds what this page
+// changed in the folder, and a refusal comes back as an error the game shows as the terminal
+// game would: ENOSPC for a full quota, EIO for anything else, and EIO too when the storage does
+// not answer within a second. Emscripten's own fd_sync loses the error (its wake-up value is a
+// function, which reaches the program as 0), and its IndexedDB file system writes the page's
+// whole folder back, so that a page open in two tabs would delete or roll back what the other
+// one stored. Here a sync stores only the files this page changed since it read or stored them,
+// and removes only what this page itself stored (a draft renamed away).
 mergeInto(LibraryManager.library, {
-  fd_sync__deps: ['$FS', '$Asyncify'],
+  $cardvaleStorage__deps: ['$FS', '$IDBFS'],
+  $cardvaleStorage: {
+    failureCode: function (error) {
+      return error && error.name === 'QuotaExceededError' ? {{{ cDefine('ENOSPC') }}}
+        : {{{ cDefine('EIO') }}};
+    },
+    sync: function (mount, finish) {
+      var files = cardvaleFiles;
+      IDBFS.getLocalSet(mount, function (localError, local) {
+        if (localError || !local) { finish({{{ cDefine('EIO') }}}); return; }
+        IDBFS.getRemoteSet(mount, function (remoteError, remote) {
+          if (remoteError || !remote) {
+            console.error('cardvale: the browser\'s storage cannot be read:', remoteError);
+            finish(cardvaleStorage.failureCode(remoteError));
+            return;
+          }
+          var transaction;
+          try {
+            transaction = remote.db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+          } catch (e) {
+            finish(cardvaleStorage.failureCode(e));
+            return;
+          }
+          var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+          var stored = [];
+          transaction.oncomplete = function () {
+            stored.forEach(function (change) { change(); });
+            finish(0);
+          };
+          // A failed request aborts the transaction, and nothing of it is stored.
+          transaction.onabort = function () {
+            console.error('cardvale: the browser\'s storage refused a save:', transaction.error);
+            finish(cardvaleStorage.failureCode(transaction.error));
+          };
+          Object.keys(local.entries).forEach(function (path) {
+            var time = local.entries[path].timestamp.getTime();
+            if (files.known.get(path) === time) return;
+            IDBFS.loadLocalEntry(path, function (error, entry) {
+              if (error) { transaction.abort(); return; }
+              store.put(entry, path);
+              stored.push(function () { files.known.set(path, time); files.written.add(path); });
+            });
+          });
+          Object.keys(remote.entries).forEach(function (path) {
+            if (local.entries[path] || !files.written.has(path)) return;
+            store.delete(path);
+            stored.push(function () { files.written.delete(path); files.known.delete(path); });
+          });
+        });
+      });
+    },
+  },
+  fd_sync__deps: ['$FS', '$Asyncify', '$cardvaleStorage'],
   fd_sync__sig: 'ii',
   fd_sync: function (fd) {
     var stream = FS.getStream(fd);
@@ -14,10 +70,18 @@ mergeInto(LibraryManager.library, {
         wakeUp(0);
         return;
       }
-      mount.type.syncfs(mount, false, function (error) {
-        if (error) console.error('cardvale: the browser\'s storage refused a save:', error);
-        wakeUp(error ? {{{ cDefine('EIO') }}} : 0);
-      });
+      var finished = false;
+      function finish(code) {
+        if (finished) return;
+        finished = true;
+        clearTimeout(timer);
+        wakeUp(code);
+      }
+      var timer = setTimeout(function () {
+        console.error('cardvale: the browser\'s storage did not answer');
+        finish({{{ cDefine('EIO') }}});
+      }, 1000);
+      cardvaleStorage.sync(mount, finish);
     });
   },
 });

@@ -1,3 +1,7 @@
+// What this page knows of the files in the browser's storage: the time of each file as it was
+// last read from or stored there, and the files it stored itself (see file_sync.js).
+var cardvaleFiles = { known: new Map(), written: new Set() };
+
 // The page's side of the browser platform: the key queue, the latest frame and its drawing on
 // the canvas, and the promises that the game's waits are suspended on.
 var cardvalePage = (function () {
@@ -238,6 +242,13 @@ var cardvalePage = (function () {
       cursor.visible = cursorVisible !== 0;
       border = frameBorder;
       requestDraw();
+    },
+    // A line on the page above the game, said once.
+    notice: function (text) {
+      var notice = document.getElementById('notice');
+      if (!notice || !notice.hidden) return;
+      notice.textContent = text;
+      notice.hidden = false;
     },
     testSeed: function () {
       var seed = window.cardvaleTestSeed;

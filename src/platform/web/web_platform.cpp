@@ -37,9 +37,23 @@ EM_ASYNC_JS(int, cv_mount_storage, (const char* folder), {
       FS.syncfs(
           true, function(err) { err ? reject(err) : resolve(); });
     });
+    // The files as read: a sync stores only what changes after this.
+    IDBFS.getLocalSet(FS.lookupPath(path).node.mount, function(err, local) {
+      if (err) return;
+      Object.keys(local.entries).forEach(function(name) {
+        cardvaleFiles.known.set(name, local.entries[name].timestamp.getTime());
+      });
+    });
     return 1;
   } catch (e) {
+    // No storage at all (some private windows, locked-down browsers): the files live in the
+    // page's memory, and the visitor is told once.
     console.error("cardvale: the browser's storage cannot be used:", e);
+    try {
+      FS.unmount(path);
+    } catch (ignored) {
+    }
+    cardvalePage.notice("Scores and strategies cannot be kept in this browser: they last as long as this page.");
     return 0;
   }
 });

@@ -14,7 +14,7 @@ target_link_options(cardvale PRIVATE
   -fexceptions
   -sENVIRONMENT=web
   -sASYNCIFY
-  "-sASYNCIFY_IMPORTS=[cv_wait_key,cv_sleep,cv_yield,cv_mount_storage]"
+  "-sASYNCIFY_IMPORTS=[cv_wait_key,cv_sleep,cv_yield,cv_mount_storage,cardvale_lock_storage]"
   -sASYNCIFY_STACK_SIZE=65536
   -lidbfs.js
   --pre-js ${CARDVALE_WEB_DIR}/page.js

@@ -19,6 +19,7 @@ class ScoreFileLock {
 
  private:
   int descriptor_ = -1;
+  bool tabsHeld_ = false;  // in a web page: the lock that the page's tabs share
 };
 
 }  // namespace cardvale

@@ -342,7 +342,7 @@ describe('the game in a web page', () => {
     await visit.close();
   });
 
-  test('a tab\'s save removes nothing that another tab stored', async () => {
+  test('two tabs that finish games both count, and keep each other\'s strategies', async () => {
     const tabs = [];
     for (let t = 0; t < 2; ++t) {
       const tab = await browser.context.newPage();
@@ -351,16 +351,20 @@ describe('the game in a web page', () => {
       await untilWaitingForKey(tab);
       tabs.push(tab);
     }
-    const before = await tabs[0].evaluate(() => Array.from(FS.readFile('/cardvale/CARDVALE.HST')));
-    // Strategy names that no other test stores.
+    const gamesIn = (bytes) => Number(String.fromCharCode(...bytes).split('\r\n')[0]);
+    const before = gamesIn((await storedFile(tabs[0], 'CARDVALE.HST')).stored);
+    // Strategy names that no other test stores; both tabs read the files before either saved.
     const games = ['alpha', 'bravo'].map((name) =>
       kAutomatic.map((item) => (item === 'bold' ? name : item)));
-    for (let t = 0; t < 2; ++t) await play(tabs[t], games[t]);
+    for (let t = 0; t < 2; ++t) {
+      const state = await play(tabs[t], games[t]);
+      assert.match(state.rows[15].text, new RegExp(`Over the {2}${before + t + 1} {2}games`));
+    }
     page = tabs[1];
     const stored = async (name) => (await storedFile(tabs[1], name)).stored;
+    assert.equal(gamesIn(await stored('CARDVALE.HST')), before + 2);
     assert.ok(await stored('ALPHA.KST'), 'the first tab\'s strategy is kept');
     assert.ok(await stored('BRAVO.KST'), 'the second tab\'s strategy is kept');
-    assert.ok(before.length > 0);
     for (const tab of tabs) await tab.close();
   });
 

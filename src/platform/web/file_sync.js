@@ -9,6 +9,49 @@
 mergeInto(LibraryManager.library, {
   $cardvaleStorage__deps: ['$FS', '$IDBFS'],
   $cardvaleStorage: {
+    release: null,
+    // Reads into the page's folder the files that other tabs stored since this one read them.
+    refresh: function (done) {
+      var finished = false;
+      function finish() {
+        if (!finished) { finished = true; done(); }
+      }
+      var mount;
+      try {
+        mount = FS.lookupPath(cardvaleFiles.folder).node.mount;
+      } catch (e) {
+        finish();
+        return;
+      }
+      if (!cardvaleFiles.folder || !mount.type.syncfs) { finish(); return; }
+      IDBFS.getRemoteSet(mount, function (error, remote) {
+        if (error || !remote) { finish(); return; }
+        var changed = Object.keys(remote.entries).filter(function (path) {
+          return cardvaleFiles.known.get(path) !== remote.entries[path].timestamp.getTime();
+        });
+        if (!changed.length) { finish(); return; }
+        var transaction;
+        try {
+          transaction = remote.db.transaction([IDBFS.DB_STORE_NAME], 'readonly');
+        } catch (e) {
+          finish();
+          return;
+        }
+        transaction.onabort = finish;
+        var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+        var left = changed.length;
+        changed.forEach(function (path) {
+          IDBFS.loadRemoteEntry(store, path, function (loadError, entry) {
+            if (!loadError && entry) {
+              IDBFS.storeLocalEntry(path, entry, function (storeError) {
+                if (!storeError) cardvaleFiles.known.set(path, entry.timestamp.getTime());
+              });
+            }
+            if (--left === 0) finish();
+          });
+        });
+      });
+    },
     failureCode: function (error) {
       return error && error.name === 'QuotaExceededError' ? {{{ cDefine('ENOSPC') }}}
         : {{{ cDefine('EIO') }}};
@@ -58,6 +101,35 @@ mergeInto(LibraryManager.library, {
         });
       });
     },
+  },
+  // The score file's load, update and save in one tab at a time, as the terminal game's lock on
+  // the file does between processes: a Web Lock, held from the load to the save. Once it has
+  // the lock, the tab takes afresh what other tabs stored, so that it counts their games too.
+  // 1: held; 0: no locks in this browser, go on as a lone tab; -1: another tab held the files
+  // for ten seconds.
+  cardvale_lock_storage__deps: ['$Asyncify', '$cardvaleStorage'],
+  cardvale_lock_storage: function () {
+    return Asyncify.handleSleep(function (wakeUp) {
+      if (!navigator.locks) {
+        wakeUp(0);
+        return;
+      }
+      var granted = false;
+      navigator.locks.request('cardvale-files', { signal: AbortSignal.timeout(10000) },
+        function () {
+          granted = true;
+          return new Promise(function (release) {
+            cardvaleStorage.release = release;
+            cardvaleStorage.refresh(function () { wakeUp(1); });
+          });
+        }).catch(function () { if (!granted) wakeUp(-1); });
+    });
+  },
+  cardvale_unlock_storage__deps: ['$cardvaleStorage'],
+  cardvale_unlock_storage: function () {
+    var release = cardvaleStorage.release;
+    cardvaleStorage.release = null;
+    if (release) release();
   },
   fd_sync__deps: ['$FS', '$Asyncify', '$cardvaleStorage'],
   fd_sync__sig: 'ii',

@@ -37,6 +37,7 @@ EM_ASYNC_JS(int, cv_mount_storage, (const char* folder), {
       FS.syncfs(
           true, function(err) { err ? reject(err) : resolve(); });
     });
+    cardvaleFiles.folder = path;
     // The files as read: a sync stores only what changes after this.
     IDBFS.getLocalSet(FS.lookupPath(path).node.mount, function(err, local) {
       if (err) return;

@@ -39,12 +39,13 @@ EM_ASYNC_JS(int, cv_mount_storage, (const char* folder), {
     });
     cardvaleFiles.folder = path;
     // The files as read: a sync stores only what changes after this.
-    IDBFS.getLocalSet(FS.lookupPath(path).node.mount, function(err, local) {
-      if (err) return;
-      Object.keys(local.entries).forEach(function(name) {
-        cardvaleFiles.known.set(name, local.entries[name].timestamp.getTime());
-      });
-    });
+    IDBFS.getLocalSet(
+        FS.lookupPath(path).node.mount, function(err, local) {
+          if (err) return;
+          Object.keys(local.entries).forEach(function(name) {
+            cardvaleFiles.known.set(name, local.entries[name].timestamp.getTime());
+          });
+        });
     return 1;
   } catch (e) {
     // No storage at all (some private windows, locked-down browsers): the files live in the
@@ -54,7 +55,8 @@ EM_ASYNC_JS(int, cv_mount_storage, (const char* folder), {
       FS.unmount(path);
     } catch (ignored) {
     }
-    cardvalePage.notice("Scores and strategies cannot be kept in this browser: they last as long as this page.");
+    cardvalePage.notice(
+        "Scores and strategies cannot be kept in this browser: they last as long as this page.");
     return 0;
   }
 });

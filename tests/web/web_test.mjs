@@ -174,11 +174,21 @@ describe('the game in a web page', () => {
 
     // The page has the keyboard on load, and again after a click anywhere.
     const focused = () => page.evaluate(() => document.activeElement.id);
-    assert.equal(await focused(), 'screen');
+    assert.equal(await focused(), 'typing');
     await page.evaluate(() => document.activeElement.blur());
-    assert.notEqual(await focused(), 'screen');
+    assert.notEqual(await focused(), 'typing');
     await page.mouse.click(5, 5);
-    assert.equal(await focused(), 'screen');
+    assert.equal(await focused(), 'typing');
+    // Tab takes the focus out of the game; keys the game does not use keep their meaning.
+    await page.keyboard.press('Tab');
+    assert.notEqual(await focused(), 'typing');
+    await page.mouse.click(5, 5);
+    const kept = await page.evaluate(() => ['F5', 'F11', 'F12', 'Tab'].map((key) => {
+      const event = new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true });
+      document.getElementById('typing').dispatchEvent(event);
+      return event.defaultPrevented;
+    }));
+    assert.deepEqual(kept, [false, false, false, false]);
 
     // The grid fits the window and keeps its proportions, wide or tall.
     for (const [width, height] of [[1000, 600], [480, 800], [1600, 400]]) {
@@ -268,6 +278,49 @@ describe('the game in a web page', () => {
     const hand = [...twoHands, kWait, ' '];
     state = await play(page, [' ']);
     assertSameScreen(state, headlessFrame(hand), 'after the second hand');
+    await page.close();
+  });
+
+  test('the screen is text for a screen reader, which hears what changed', async () => {
+    let state = await openPage();
+    const text = () => page.evaluate(() => ({
+      rows: [...document.getElementById('rows').children].map((row) => row.textContent),
+      said: document.getElementById('said').textContent,
+    }));
+    let shown = await text();
+    assert.deepEqual(shown.rows, state.rows.map((row) => row.text.replace(/\s+$/, '')));
+    assert.match(shown.said, /Press Enter to continue/);
+    state = await play(page, [enter]);
+    shown = await text();
+    assert.match(shown.said, /Enter your name:/);
+    // What the player types is not read again; the next question is.
+    state = await play(page, ['Ann']);
+    assert.equal((await text()).said, shown.said);
+    state = await play(page, [enter]);
+    assert.match((await text()).said, /£/);
+    await page.close();
+  });
+
+  test('text that comes as input, pasted or from an input method, is typed', async () => {
+    await openPage();
+    await play(page, [enter]);
+    // An input method's text arrives as input, with no key for each character.
+    const session = await page.context().newCDPSession(page);
+    await session.send('Input.insertText', { text: 'Zoë' });
+    await session.detach();
+    await page.waitForFunction(() => window.cardvale.state().rows.some((row) =>
+      row.text.includes('Enter your name:Zoë')), undefined, { timeout: 5000 });
+    // A paste goes in as the characters typed.
+    await page.evaluate(() => {
+      const data = new DataTransfer();
+      data.setData('text', ' Ann');
+      document.getElementById('typing').dispatchEvent(new ClipboardEvent('paste',
+        { clipboardData: data, bubbles: true, cancelable: true }));
+    });
+    await page.waitForFunction(() => window.cardvale.state().rows.some((row) =>
+      row.text.includes('Enter your name:Zoë Ann')), undefined, { timeout: 5000 });
+    const state = await pageState(page);
+    assert.ok(state.rows.some((row) => row.text.includes('Zoë Ann')));
     await page.close();
   });
 

@@ -15,10 +15,13 @@ var cardvalePage = (function () {
   // Scan codes of the extended keys, by the browser's key names.
   var kExtended = {
     ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79, PageUp: 73,
-    PageDown: 81, Insert: 82, Delete: 83, F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65,
+    PageDown: 81, Insert: 82, Delete: 83, F1: 59, F2: 60, F3: 61, F4: 62, F6: 64, F7: 65,
     F8: 66, F9: 67, F10: 68
   };
-  var kControl = { Enter: 13, Backspace: 8, Escape: 27, Tab: 9 };
+  // Tab is not the game's: it moves the focus on, out of the game. F5 reloads, as ever.
+  var kControl = { Enter: 13, Backspace: 8, Escape: 27 };
+  // A screen reader hears at most this many changed rows at a time.
+  var kMostRowsSaid = 20;
 
   var glyphs = new Array(256).fill(' ');
   var fromUnicode = new Map();
@@ -36,6 +39,8 @@ var cardvalePage = (function () {
     firstKeyWaitAt: -1, lastKeyWaitAt: -1, lastKeyAt: -1
   };
   var canvas = null, context = null, scale = 1;
+  var typing = null, rowsText = null, said = null;
+  var rowsSaid = new Array(kRows).fill('');
   var yieldChannel = new MessageChannel();
   var yieldWaiters = [];
   yieldChannel.port1.onmessage = function () {
@@ -191,36 +196,96 @@ var cardvalePage = (function () {
     }
   }
 
+  // A typed character as the game's key: false when the game's code page has no such character.
+  function pushCharacter(character) {
+    if (character === '\n') {
+      pushKey(kControl.Enter, 0);
+      return true;
+    }
+    var point = character.codePointAt(0);
+    var code = point >= 0x20 && point < 0x7f ? point : fromUnicode.get(point);
+    if (code === undefined) return false;
+    pushKey(code, 0);
+    return true;
+  }
+
   function onKeyDown(event) {
     if (event.ctrlKey || event.metaKey || event.altKey) return;
+    // An input method at work (and Android's key 229): its text comes as input, below.
+    if (event.isComposing || event.keyCode === 229 || event.key === 'Process') return;
     var key = event.key;
     if (key in kControl) {
       pushKey(kControl[key], 0);
     } else if (key in kExtended) {
       pushKey(0, kExtended[key]);
     } else if (key.length >= 1 && [...key].length === 1) {
-      var point = key.codePointAt(0);
-      var code = point >= 0x20 && point < 0x7f ? point : fromUnicode.get(point);
-      if (code === undefined) return;
-      pushKey(code, 0);
+      if (!pushCharacter(key)) return;
     } else {
       return;
     }
     event.preventDefault();
   }
 
+  // Text that arrives as input rather than as keys: an input method, a soft keyboard.
+  function onInput(event) {
+    if (event.isComposing) return;
+    for (var character of typing.value) pushCharacter(character);
+    typing.value = '';
+  }
+
+  function onPaste(event) {
+    var text = event.clipboardData ? event.clipboardData.getData('text') : '';
+    for (var character of text.replace(/\r\n?/g, '\n')) pushCharacter(character);
+    event.preventDefault();
+  }
+
+  function rowText(row) {
+    var text = '';
+    for (var c = 0; c < kColumns; c++) text += glyphs[cells[(row * kColumns + c) * 3]];
+    return text.replace(/\s+$/, '');
+  }
+
+  // The screen as text beside the canvas, and what changed since the game last waited read out:
+  // a new prompt, a card dealt, a result. What the player types on the cursor's row is not read
+  // again.
+  function sayChanges() {
+    if (!rowsText) return;
+    var changed = [];
+    var lines = [];
+    for (var row = 0; row < kRows; row++) {
+      var text = rowText(row);
+      lines.push(text);
+      if (text !== rowsSaid[row]) changed.push(row);
+    }
+    var typed = changed.length === 1 && changed[0] === cursor.row - 1 &&
+      rowsSaid[changed[0]] !== '' && lines[changed[0]].startsWith(rowsSaid[changed[0]]);
+    for (row = 0; row < kRows; row++) {
+      if (rowsText.children[row].textContent !== lines[row]) rowsText.children[row].textContent = lines[row];
+      rowsSaid[row] = lines[row];
+    }
+    var news = changed.filter(function (r) { return lines[r] !== ''; }).slice(-kMostRowsSaid);
+    if (typed || !news.length) return;
+    said.textContent = news.map(function (r) { return lines[r].trim(); }).join('\n');
+  }
+
   function start() {
     canvas = document.getElementById('screen');
+    typing = document.getElementById('typing');
+    rowsText = document.getElementById('rows');
+    said = document.getElementById('said');
+    for (var row = 0; row < kRows && rowsText; row++) rowsText.appendChild(document.createElement('div'));
     window.addEventListener('resize', fit);
     window.addEventListener('keydown', onKeyDown);
+    window.addEventListener('paste', onPaste);
+    typing.addEventListener('input', onInput);
+    typing.addEventListener('compositionend', onInput);
     // The page takes the keyboard on load and on a click anywhere.
-    canvas.tabIndex = 0;
     document.addEventListener('mousedown', function (event) {
       event.preventDefault();
-      canvas.focus();
+      typing.focus();
     });
     fit();
-    canvas.focus();
+    typing.focus();
   }
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
   else start();
@@ -255,6 +320,7 @@ var cardvalePage = (function () {
       return typeof seed === 'number' && seed >= 0 ? seed : -1;
     },
     waitForKey: function () {
+      sayChanges();
       counters.keyWaits++;
       counters.lastKeyWaitAt = performance.now();
       if (counters.firstKeyWaitAt < 0) counters.firstKeyWaitAt = counters.lastKeyWaitAt;

@@ -324,6 +324,50 @@ describe('the game in a web page', () => {
     await page.close();
   });
 
+  test('on a phone with no keyboard a game is played with taps alone', async () => {
+    // An origin of its own, whose score file the other tests do not read.
+    const own = await serveFolder(kWebBuild);
+    const phone = await browser.context.newPage();
+    await phone.setViewportSize({ width: 390, height: 844 });
+    const session = await phone.context().newCDPSession(phone);
+    await session.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    await phone.addInitScript((seed) => { window.cardvaleTestSeed = seed; }, kSeed);
+    await phone.goto(own.url);
+    let state = await untilWaitingForKey(phone);
+    page = phone;
+    // The grid fills the width, the keys stand below it.
+    const canvas = await phone.locator('#screen').boundingBox();
+    const keys = await phone.locator('#touch-keys').boundingBox();
+    assert.ok(canvas.width >= 0.95 * 390, `the grid is ${canvas.width} wide`);
+    assert.ok(keys.y >= canvas.y + canvas.height - 1);
+    const tap = async (...labels) => {
+      for (const label of labels) {
+        const before = (await pageState(phone)).counters.keyWaits;
+        await phone.locator(`#touch-keys button[aria-label="${label}"]`).dispatchEvent('pointerdown');
+        state = await untilWaitingForKey(phone, before);
+      }
+    };
+    await tap('Enter');
+    // A name through the phone's own keyboard: the Type key focuses a real input.
+    await phone.locator('#touch-keys button[aria-label="Type"]').dispatchEvent('pointerdown');
+    assert.equal(await phone.evaluate(() => document.activeElement.id), 'typing');
+    await session.send('Input.insertText', { text: 'Ann' });
+    await phone.waitForFunction(() => window.cardvale.state().rows.some((row) =>
+      row.text.includes('Enter your name:Ann')), undefined, { timeout: 5000 });
+    await tap('Enter', '1', '0', '0', 'Enter', '1', '0', 'Enter', '1', 'Enter');
+    assert.match(state.rows[8].text, /Press C for a card, D to double down or SPACE to stick/);
+    await tap('Space');
+    // A held finger is one key: the long press of Q quits once.
+    await tap('Q');
+    assert.ok(state.rows.some((row) => /cash in your chips/.test(row.text)));
+    await tap('Enter');
+    assert.ok(state.rows.some((row) => /High Scores/i.test(row.text)),
+      state.rows.map((row) => row.text).join('\n'));
+    await session.detach();
+    await phone.close();
+    await own.close();
+  });
+
   test('a whole automatic game to its summary and the score table, kept over a reload', async () => {
     await openPage();
     // The first visit stores the shipped score file.

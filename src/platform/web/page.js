@@ -39,7 +39,15 @@ var cardvalePage = (function () {
     firstKeyWaitAt: -1, lastKeyWaitAt: -1, lastKeyAt: -1
   };
   var canvas = null, context = null, scale = 1;
-  var typing = null, rowsText = null, said = null;
+  var typing = null, rowsText = null, said = null, touchKeys = null;
+  // On a touch screen with no keyboard: keys on the page for what the screen asks. Each is the
+  // label on its button, and the key it types (a character code, or Enter's 13).
+  var kTouchKeys = {
+    keys: [['Enter', 13], ['C', 67], ['D', 68], ['Space', 32], ['S', 83], ['Q', 81], ['Y', 89],
+      ['N', 78]],
+    line: [['1', 49], ['2', 50], ['3', 51], ['4', 52], ['5', 53], ['6', 54], ['7', 55], ['8', 56],
+      ['9', 57], ['0', 48], ['.', 46], ['Backspace', 8], ['Type', -1], ['Enter', 13]]
+  };
   var rowsSaid = new Array(kRows).fill('');
   var yieldChannel = new MessageChannel();
   var yieldWaiters = [];
@@ -173,7 +181,9 @@ var cardvalePage = (function () {
   function fit() {
     var ratio = window.devicePixelRatio || 1;
     var width = kColumns * kCellWidth, height = kRows * kCellHeight;
-    var fitScale = Math.min(window.innerWidth / width, window.innerHeight / height) * 0.96;
+    // The keys of a touch screen take their room below the grid.
+    var room = window.innerHeight - (touchKeys ? touchKeys.offsetHeight : 0);
+    var fitScale = Math.min(window.innerWidth / width, room / height) * (touchKeys ? 1 : 0.96);
     var cssWidth = Math.floor(width * fitScale), cssHeight = Math.floor(height * fitScale);
     canvas.style.width = cssWidth + 'px';
     canvas.style.height = cssHeight + 'px';
@@ -268,6 +278,32 @@ var cardvalePage = (function () {
     said.textContent = news.map(function (r) { return lines[r].trim(); }).join('\n');
   }
 
+  // The touch keys for the screen shown: digits and the keyboard while a line is typed, the
+  // game's keys otherwise.
+  var touchMode = '';
+  function showTouchKeys() {
+    if (!touchKeys) return;
+    var mode = cursor.visible ? 'line' : 'keys';
+    if (mode === touchMode) return;
+    touchMode = mode;
+    touchKeys.replaceChildren();
+    kTouchKeys[mode].forEach(function (pair) {
+      var button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = pair[0];
+      button.setAttribute('aria-label', pair[0]);
+      // One key a tap: a held finger does not repeat, and the focus stays where it was.
+      button.addEventListener('pointerdown', function (event) {
+        event.preventDefault();
+        if (pair[1] < 0) typing.focus();  // the phone's own keyboard, for names
+        else pushKey(pair[1], 0);
+      });
+      button.addEventListener('click', function (event) { event.preventDefault(); });
+      touchKeys.appendChild(button);
+    });
+    if (context) fit();  // the keys may take more room or less
+  }
+
   function start() {
     canvas = document.getElementById('screen');
     typing = document.getElementById('typing');
@@ -279,13 +315,20 @@ var cardvalePage = (function () {
     window.addEventListener('paste', onPaste);
     typing.addEventListener('input', onInput);
     typing.addEventListener('compositionend', onInput);
-    // The page takes the keyboard on load and on a click anywhere.
-    document.addEventListener('mousedown', function (event) {
-      event.preventDefault();
+    if (navigator.maxTouchPoints > 0 || window.matchMedia('(pointer: coarse)').matches) {
+      touchKeys = document.getElementById('touch-keys');
+      touchKeys.hidden = false;
+      document.body.classList.add('touch');
+      showTouchKeys();
+    } else {
+      // The page takes the keyboard on load and on a click anywhere.
+      document.addEventListener('mousedown', function (event) {
+        event.preventDefault();
+        typing.focus();
+      });
       typing.focus();
-    });
+    }
     fit();
-    typing.focus();
   }
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
   else start();
@@ -307,6 +350,7 @@ var cardvalePage = (function () {
       cursor.visible = cursorVisible !== 0;
       border = frameBorder;
       requestDraw();
+      showTouchKeys();
     },
     // A line on the page above the game, said once.
     notice: function (text) {

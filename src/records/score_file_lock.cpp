@@ -16,13 +16,6 @@
 #include "records/trusted_links.h"
 #include "ui/run_error.h"
 
-#if defined(__EMSCRIPTEN__)
-// The browser's side (file_sync.js): tabs of one page share the storage as processes share a
-// folder. 1: held; 0: nothing to hold; -1: another tab held it too long.
-extern "C" int cardvale_lock_storage();
-extern "C" void cardvale_unlock_storage();
-#endif
-
 namespace cardvale {
 
 namespace {
@@ -47,11 +40,7 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 // the next one.
 ScoreFileLock::ScoreFileLock() {
   markStep(5100);  // the first part of reading the score file
-#if defined(__EMSCRIPTEN__)
-  const int tabs = cardvale_lock_storage();
-  if (tabs < 0) raiseRunError(kPermissionDenied);  // another tab holds the files
-  tabsHeld_ = tabs > 0;
-#endif
+  tabs_.acquire();
   const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
   std::string file;
   for (;;) {
@@ -98,10 +87,7 @@ ScoreFileLock::ScoreFileLock() {
 }
 
 void ScoreFileLock::release() {
-#if defined(__EMSCRIPTEN__)
-  if (tabsHeld_) cardvale_unlock_storage();
-  tabsHeld_ = false;
-#endif
+  tabs_.release();
   if (descriptor_ < 0) return;
   ::close(descriptor_);  // closing the only descriptor drops the flock
   descriptor_ = -1;

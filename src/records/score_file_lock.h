@@ -1,6 +1,8 @@
 #pragma once
 // Holds the score file locked from the load of the score board to its save, so that two games
 // ending at the same moment are both counted, whatever folders and names lead them to the file.
+#include "records/tabs_lock.h"
+
 namespace cardvale {
 
 class ScoreFileLock {
@@ -18,8 +20,8 @@ class ScoreFileLock {
   bool held() const { return descriptor_ >= 0; }
 
  private:
+  TabsLock tabs_;  // in a web page: the lock that the page's tabs share
   int descriptor_ = -1;
-  bool tabsHeld_ = false;  // in a web page: the lock that the page's tabs share
 };
 
 }  // namespace cardvale

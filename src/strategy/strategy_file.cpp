@@ -3,6 +3,7 @@
 #include <string>
 
 #include "records/record_file.h"
+#include "records/tabs_lock.h"
 #include "ui/console.h"
 #include "ui/number_forms.h"
 #include "ui/run_error.h"
@@ -70,6 +71,9 @@ void saveStrategy(Game& game) {
   std::string header = headerOf(state, game.console.dateText());
 
   game.console.present();
+  // One tab of a web page at a time saves, as for the score file.
+  TabsLock tabs;
+  tabs.acquire();
   RecordFile file;
   file.openForWriting(strategy.fileName);
   file.writeText(header);

@@ -465,6 +465,25 @@ describe('the game in a web page', () => {
     for (const tab of tabs) await tab.close();
   });
 
+  test('a strategy is saved under the lock the tabs share', async () => {
+    // Another tab holds the page's files and does not let go: the save waits ten seconds for
+    // it, then ends on the code the terminal game gives for a file another program holds.
+    const holder = await browser.context.newPage();
+    await holder.goto(server.url);
+    await untilWaitingForKey(holder);
+    await holder.evaluate(() => new Promise((held) => {
+      navigator.locks.request('cardvale-files', () => { held(); return new Promise(() => {}); });
+    }));
+    await openPage();
+    const started = Date.now();
+    const state = await play(page, kAutomatic);
+    assert.ok(state.rows.some((row) => row.text.includes('ERR  70  --- ERL  3200')),
+      state.rows.map((row) => row.text).join('\n'));
+    assert.ok(Date.now() - started >= 10000);
+    await holder.close();
+    await page.close();
+  });
+
   test('the served folder holds the page\'s files alone, and plays offline after one visit',
     async () => {
       assert.deepEqual(readdirSync(kWebBuild).sort(), ['cardvale.js', 'cardvale.wasm', 'icon.svg',

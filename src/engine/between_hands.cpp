@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/key_text.h"
 #include "ui/number_forms.h"
 #include "ui/run_error.h"
 
@@ -39,11 +40,11 @@ void betweenHands(Game& game) {
   } while (state.lastKey.empty());
 
   const float maxStake = maxStakeFor(state.chips);
-  const bool quit = state.lastKey == "Q" || state.lastKey == "q";
+  const bool quit = keyIs(state.lastKey, 'Q') || keyIs(state.lastKey, 'q');
   // A stake above the maximum must be changed, unless no stake at all could be valid.
   if (!quit && state.stake > maxStake && state.chips >= kMinimumStake) state.lastKey = "S";
   if (quit) state.playing = 0;
-  if ((state.lastKey == "S" || state.lastKey == "s") && state.chips >= kMinimumStake) {
+  if ((keyIs(state.lastKey, 'S') || keyIs(state.lastKey, 's')) && state.chips >= kMinimumStake) {
     changeStake(game, maxStake);
   }
 }

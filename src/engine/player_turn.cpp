@@ -4,6 +4,7 @@
 
 #include "engine/draw_table.h"
 #include "engine/hand_evaluation.h"
+#include "engine/key_text.h"
 #include "engine/shoe.h"
 
 namespace cardvale {
@@ -15,7 +16,7 @@ constexpr char kFullPrompt[] = " Press C for a card, D to double down or SPACE t
 constexpr char kShortPrompt[] = " Press C for a card or SPACE to stick                          ";
 
 bool isActionKey(const std::string& key) {
-  return key == " " || key == "C" || key == "D";
+  return keyIs(key, ' ') || keyIs(key, 'C') || keyIs(key, 'D');
 }
 
 }  // namespace
@@ -49,20 +50,20 @@ void playerTurn(Game& game) {
         assert(game.autoPlayer.decideTurnKey != nullptr);
         state.lastKey = game.autoPlayer.decideTurnKey(game, state.lastKey);
       }
-      if (state.lastKey == "c") state.lastKey = "C";
-      if (state.lastKey == "d") state.lastKey = "D";
+      if (keyIs(state.lastKey, 'c')) state.lastKey = "C";
+      if (keyIs(state.lastKey, 'd')) state.lastKey = "D";
       // A double down that is not allowed is refused without a word.
-      if (state.lastKey == "D" && !mayDoubleDown(state)) state.lastKey.clear();
+      if (keyIs(state.lastKey, 'D') && !mayDoubleDown(state)) state.lastKey.clear();
     }
 
-    if (state.lastKey == "C") dealCard(game, kPlayer);
+    if (keyIs(state.lastKey, 'C')) dealCard(game, kPlayer);
     // A double down is one card, and then the turn ends.
-    if (state.lastKey == "D" && mayDoubleDown(state)) {
+    if (keyIs(state.lastKey, 'D') && mayDoubleDown(state)) {
       dealCard(game, kPlayer);
       state.lastKey = " ";
       state.stakeMultiplier = 2;
     }
-    if (state.lastKey == " ") state.playerToAct = 0;
+    if (keyIs(state.lastKey, ' ')) state.playerToAct = 0;
     handTotal(state, kPlayer);
     adjustAces(state, kPlayer);
     if (state.totals[kPlayer] > 21) {

@@ -69,6 +69,7 @@ namespace {
 // While the game runs without waiting, the browser gets its thread back this often, to draw and
 // to take keys: the terminal's 30 frames a second.
 constexpr double kYieldIntervalMs = 1000.0 / 30;
+constexpr unsigned kChecksPerClockReading = 8;
 
 static_assert(sizeof(ScreenCell) == 3, "the page reads the cells as three bytes each");
 static_assert(sizeof(Screen) == 3 * kRows * kColumns);
@@ -129,12 +130,19 @@ void WebPlatform::show(const Frame& frame) {
   yieldIfDue();
 }
 
-bool WebPlatform::frameDue() {
+bool WebPlatform::frameTimeReached() const {
   return emscripten_get_now() - lastYield_ >= kYieldIntervalMs;
 }
 
+// Asked every few console operations: the clock, a call out to the page, is read at every
+// eighth question only, which still comes round many times a frame.
+bool WebPlatform::frameDue() {
+  if (++frameChecks_ % kChecksPerClockReading != 0) return false;
+  return frameTimeReached();
+}
+
 void WebPlatform::yieldIfDue() {
-  if (!frameDue()) return;
+  if (!frameTimeReached()) return;
   cv_yield();
   lastYield_ = emscripten_get_now();
 }

@@ -34,8 +34,10 @@ class WebPlatform : public Platform {
  private:
   // Lets the browser run (draw, take keys) while the game keeps busy without waiting.
   void yieldIfDue();
+  bool frameTimeReached() const;
 
   double lastYield_ = 0;
+  unsigned frameChecks_ = 0;
   LocalClock clock_;
 };
 

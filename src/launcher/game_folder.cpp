@@ -99,16 +99,11 @@ bool copyTemplate(const std::string& scoreTemplate, const std::string& target, s
   if (error == 0 && ::fsync(copy) != 0) error = errno;
   if (::close(copy) != 0 && error == 0 && errno != EINTR) error = errno;
   ::close(source);
-  if (error == 0 && copied == 0) {
-    // An empty score file would end the first game on the error screen.
+  if (error != 0 || copied == 0) {
+    // A half-copied or empty score file would end the first game on the error screen.
     ::unlink(target.c_str());
-    why = "the score-file template " + scoreTemplate + " is empty";
-    return false;
-  }
-  if (error != 0) {
-    // A half-copied score file would end the first game on the error screen.
-    ::unlink(target.c_str());
-    why = reason("cannot copy the score-file template to " + target, error);
+    why = error != 0 ? reason("cannot copy the score-file template to " + target, error)
+                     : "the score-file template " + scoreTemplate + " is empty";
     return false;
   }
   return true;

@@ -1,6 +1,7 @@
 #pragma once
 // Which file a name led to when it was opened: its device and inode. A save checks that the name
 // still leads to the file the game loaded.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace cardvale {
@@ -12,5 +13,9 @@ struct FileIdentity {
   bool known() const { return inode != 0; }
   bool operator==(const FileIdentity&) const = default;
 };
+
+inline FileIdentity identityOf(const struct stat& status) {
+  return FileIdentity{status.st_dev, status.st_ino};
+}
 
 }  // namespace cardvale

@@ -115,10 +115,6 @@ std::string followedName(const std::string& path) {
   return followed.path;
 }
 
-FileIdentity identityOf(const struct stat& status) {
-  return FileIdentity{status.st_dev, status.st_ino};
-}
-
 bool directoryExists(const std::string& path) {
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "records/draft_file.h"
+#include "records/file_identity.h"
 #include "records/path_parts.h"
 #include "records/record_file.h"
 #include "records/score_file.h"
@@ -24,10 +25,6 @@ namespace {
 // while it holds the file must not hold every other game for ever.
 constexpr std::chrono::seconds kLongestWait{10};
 constexpr useconds_t kRetryMicroseconds = 20000;
-
-bool sameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 
 }  // namespace
 
@@ -74,7 +71,7 @@ ScoreFileLock::ScoreFileLock() {
       return;
     }
     struct stat named {};
-    if (::stat(file.c_str(), &named) == 0 && sameFile(named, locked)) {
+    if (::stat(file.c_str(), &named) == 0 && identityOf(named) == identityOf(locked)) {
       descriptor_ = descriptor;
       break;
     }

@@ -275,6 +275,8 @@ std::string Console::pollKey() {
     key = platform_.takeKey();
   }
   lastPollEmpty_ = !key;
+  // While the game runs without waiting it polls for keys between its steps; there the display
+  // is brought up to date at the platform's frame rate.
   if (!key) {
     if (++opsSinceFrameCheck_ >= kOpsPerFrameCheck) checkFrame();
     return {};

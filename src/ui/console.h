@@ -95,11 +95,12 @@ class Console {
   void lineFeed();
   void scrollUp();
   void eraseBack();
-  // Every drawing operation passes here: it ends a run of empty polls, and while the game runs
-  // without waiting the display is brought up to date at the platform's frame rate.
+  // Every drawing operation passes here: it ends a run of empty polls and counts towards the
+  // next frame check. Drawing never calls out to the platform, so that the browser's build keeps
+  // the drawing code free of the bookkeeping that a suspended game needs.
   void noteOutput() {
     lastPollEmpty_ = false;
-    if (++opsSinceFrameCheck_ >= kOpsPerFrameCheck) checkFrame();
+    ++opsSinceFrameCheck_;
   }
   [[gnu::noinline]] void checkFrame();
 

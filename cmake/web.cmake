@@ -11,13 +11,17 @@ set(CARDVALE_WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
 add_executable(cardvale src/app/web_main.cpp src/launcher/game_folder.cpp)
 target_link_libraries(cardvale PRIVATE cardvale_core)
 set_target_properties(cardvale PROPERTIES SUFFIX ".js"
-  LINK_DEPENDS "${CARDVALE_WEB_DIR}/page.js;${CARDVALE_WEB_DIR}/file_sync.js;${CMAKE_SOURCE_DIR}/data/CARDVALE.HST")
+  LINK_DEPENDS "${CARDVALE_WEB_DIR}/page.js;${CARDVALE_WEB_DIR}/file_sync.js;${CMAKE_SOURCE_DIR}/data/CARDVALE.HST;${CMAKE_SOURCE_DIR}/cmake/web_functions_that_never_wait.txt"
+  RULE_LAUNCH_LINK ${CMAKE_SOURCE_DIR}/cmake/fail_on_link_warning.sh)
 target_link_options(cardvale PRIVATE
   -fexceptions
   -sENVIRONMENT=web
   -sASYNCIFY
   "-sASYNCIFY_IMPORTS=[cv_wait_key,cv_sleep,cv_yield,cv_mount_storage,cardvale_lock_storage]"
   -sASYNCIFY_STACK_SIZE=65536
+  # Asyncify instruments every function that may, through an indirect call, reach a wait; these
+  # hot ones never do (drawing, number forms, the random reals).
+  -sASYNCIFY_REMOVE=@${CMAKE_SOURCE_DIR}/cmake/web_functions_that_never_wait.txt
   -lidbfs.js
   --pre-js ${CARDVALE_WEB_DIR}/page.js
   --js-library ${CARDVALE_WEB_DIR}/file_sync.js

@@ -1,8 +1,9 @@
 # The game in a web page (make web): cardvale.js and cardvale.wasm beside index.html, for any
 # static file server. Waits suspend the game with Asyncify; exceptions are Emscripten's own.
-# SIMD and non-trapping float-to-int conversions, which every browser with WebAssembly of this
-# age has, make the number forms and the rules' float arithmetic cheaper.
-add_compile_options(-fexceptions -msimd128 -mnontrapping-fptoint)
+# SIMD, non-trapping float-to-int conversions and bulk memory, which every browser with
+# WebAssembly of this age has, make the number forms, the rules' float arithmetic and the
+# screen's copies cheaper.
+add_compile_options(-fexceptions -msimd128 -mnontrapping-fptoint -mbulk-memory)
 add_library(cardvale_core STATIC ${CARDVALE_SOURCES})
 target_include_directories(cardvale_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 

@@ -80,14 +80,14 @@ void Console::clearScreen() {
   noteOutput();
 }
 
-void Console::printText(std::string_view text) {
+void Console::printItem(const char* characters, std::size_t length) {
   // An item that ends before column 80, with no scroll owed, is written straight into its row:
   // the fit rule cannot move it and none of its characters wraps.
-  if (!wrapPending_ && text.size() <= static_cast<std::size_t>(kColumns - column_)) {
-    fillRow(text);
+  if (!wrapPending_ && length <= static_cast<std::size_t>(kColumns - column_)) {
+    fillRow(characters, length);
     return;
   }
-  printTextAcrossRows(text);
+  printTextAcrossRows(std::string_view(characters, length));
 }
 
 void Console::printTextAcrossRows(std::string_view text) {
@@ -105,7 +105,7 @@ void Console::printTextAcrossRows(std::string_view text) {
     const int columnsLeft = kColumns - column_ + 1;
     const auto room = static_cast<std::size_t>(columnsLeft);
     if (text.size() < room) {
-      fillRow(text);
+      fillRow(text.data(), text.size());
       return;
     }
     // The rest of the row; on row 25 its last cell is the last of the screen, with none after.
@@ -130,19 +130,19 @@ void Console::printTextAcrossRows(std::string_view text) {
 }
 
 // Writes an item that ends before column 80 into the cursor's row and moves the cursor after it.
-void Console::fillRow(std::string_view text) {
+void Console::fillRow(const char* characters, std::size_t length) {
   // One character (a suit, a blank) is one cell.
-  if (text.size() == 1) {
+  if (length == 1) {
     screen_.at(row_, column_) =
-        ScreenCell{static_cast<std::uint8_t>(text[0]), static_cast<std::uint8_t>(foreground_),
+        ScreenCell{static_cast<std::uint8_t>(characters[0]), static_cast<std::uint8_t>(foreground_),
                    static_cast<std::uint8_t>(background_)};
     ++column_;
     noteOutput();
     return;
   }
-  fillCells(&screen_.at(row_, column_), text, static_cast<std::uint8_t>(foreground_),
-            static_cast<std::uint8_t>(background_));
-  column_ += static_cast<int>(text.size());
+  fillCells(&screen_.at(row_, column_), std::string_view(characters, length),
+            static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_));
+  column_ += static_cast<int>(length);
   noteOutput();
 }
 

@@ -44,7 +44,7 @@ class Console {
     noteOutput();
   }
   // Prints one item by the fit rule.
-  void printText(std::string_view text);
+  void printText(std::string_view text) { printItem(text.data(), text.size()); }
   // Writes n blanks (0-79) from the cursor, without the fit rule.
   void printBlanks(int n);
   // Cursor to column 1 of the next row, scrolling at the bottom.
@@ -87,8 +87,11 @@ class Console {
     if (static_cast<unsigned>(value) > static_cast<unsigned>(high)) raiseRunError(kBadArgument);
   }
   void endLineScrolling();
+  // An item as its first character and its length: two plain arguments, which WebAssembly passes
+  // in registers, where a string_view would go through memory at every call.
+  void printItem(const char* characters, std::size_t length);
   void printTextAcrossRows(std::string_view text);
-  void fillRow(std::string_view text);
+  void fillRow(const char* characters, std::size_t length);
   std::string readLine(std::string_view prompt, bool questionMark);
   void putCharacter(char character);
   void performPendingScroll();

@@ -97,13 +97,19 @@ void playHand(Game& game) {
   if (state.chips < 5) state.playing = 0;
 }
 
+// Hands until the game ends, out of line: in the browser's build a call inside the try block
+// goes out through JavaScript, so it is made once a game rather than once a hand.
+[[gnu::noinline]] void playHands(Game& game) {
+  while (game.state.playing == 1) playHand(game);
+}
+
 int runGame(Game& game) {
   try {
     startUp(game);
     askOpeningQuestions(game);
     game.state.playing = 1;
     shuffleShoe(game);
-    while (game.state.playing == 1) playHand(game);
+    playHands(game);
     showEndOfGame(game);
     return 0;
   } catch (const RunError& error) {

@@ -29,6 +29,12 @@ var cardvalePage = (function () {
   var cursor = { row: 1, column: 1, visible: false };
   var border = 0;
   var keys = [];
+  // Where the game keeps its count of the keys waiting (an address in its memory), so that it
+  // can poll for keys without calling out to the page.
+  var keyCount = 0;
+  function keysChanged() {
+    if (keyCount) HEAP32[keyCount >> 2] = keys.length;
+  }
   var keyWaiter = null;
   var drawRequested = false;
   var changedSinceDraw = false;
@@ -199,6 +205,7 @@ var cardvalePage = (function () {
   function pushKey(character, scanCode) {
     counters.lastKeyAt = performance.now();
     keys.push(character | (scanCode << 8));
+    keysChanged();
     if (keyWaiter) {
       var waiter = keyWaiter;
       keyWaiter = null;
@@ -340,7 +347,13 @@ var cardvalePage = (function () {
       if (code > 0 && !fromUnicode.has(codePoint)) fromUnicode.set(codePoint, code);
     },
     takeKey: function () {
-      return keys.length ? keys.shift() : -1;
+      var key = keys.length ? keys.shift() : -1;
+      keysChanged();
+      return key;
+    },
+    shareKeyCount: function (address) {
+      keyCount = address;
+      keysChanged();
     },
     show: function (frameCells, cursorRow, cursorColumn, cursorVisible, frameBorder) {
       counters.framesShown++;

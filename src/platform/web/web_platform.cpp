@@ -16,6 +16,8 @@
 // NOLINTBEGIN: Emscripten's macros define the JavaScript functions.
 EM_JS(void, cv_set_glyph, (int code, int codePoint), { cardvalePage.setGlyph(code, codePoint); });
 EM_JS(int, cv_take_key, (), { return cardvalePage.takeKey(); });
+EM_JS(void, cv_share_key_count, (volatile std::int32_t * count),
+      { cardvalePage.shareKeyCount(count); });
 EM_JS(void, cv_show,
       (const void* cells, int cursorRow, int cursorColumn, int cursorVisible, int border), {
         cardvalePage.show(HEAPU8.subarray(cells, cells + 6000), cursorRow, cursorColumn,
@@ -71,6 +73,10 @@ namespace {
 constexpr double kYieldIntervalMs = 1000.0 / 30;
 constexpr unsigned kChecksPerClockReading = 8;
 
+// How many keys the page's queue holds, written by the page whenever the queue changes. Keys only
+// arrive while the game is suspended, so a poll that finds none here needs no call to the page.
+volatile std::int32_t keysWaiting = 0;
+
 static_assert(sizeof(ScreenCell) == 3, "the page reads the cells as three bytes each");
 static_assert(sizeof(Screen) == 3 * kRows * kColumns);
 
@@ -95,10 +101,12 @@ WebPlatform::WebPlatform() {
   for (int code = 0; code < 256; ++code) {
     cv_set_glyph(code, static_cast<int>(cp437Glyph(static_cast<std::uint8_t>(code))));
   }
+  cv_share_key_count(&keysWaiting);
   lastYield_ = emscripten_get_now();
 }
 
 std::optional<Key> WebPlatform::takeKey() {
+  if (keysWaiting == 0) return std::nullopt;
   const int key = cv_take_key();
   if (key < 0) return std::nullopt;
   return Key{static_cast<std::uint8_t>(key & 0xff), static_cast<std::uint8_t>(key >> 8)};

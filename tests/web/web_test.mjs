@@ -536,6 +536,23 @@ describe('the game in a web page', () => {
     assert.match(await reason(visit), /needs JavaScript/);
     await session.detach();
     await visit.close();
+    // In a sandboxed frame, which has no origin of its own to fetch the game or keep files in.
+    visit = await browser.context.newPage();
+    await visit.setContent(`<iframe sandbox="allow-scripts" src="${server.url}"></iframe>`);
+    const frame = visit.frameLocator('iframe');
+    await frame.locator('.reason').waitFor({ state: 'visible', timeout: 10000 });
+    assert.match(await frame.locator('.reason:visible').innerText(), /cannot run in a sandboxed frame/);
+    await visit.close();
+    // The game's files cut off by the network, on an origin that no worker serves yet.
+    for (const file of ['cardvale.js', 'cardvale.wasm']) {
+      const fresh = await serveFolder(kWebBuild);
+      visit = await browser.context.newPage();
+      await visit.route(`**/${file}`, (route) => route.abort('internetdisconnected'));
+      await visit.goto(fresh.url);
+      assert.match(await reason(visit), /could not load its files: check the connection/, file);
+      await visit.close();
+      await fresh.close();
+    }
   });
 
   test('a page waiting for a key uses no processor', async () => {

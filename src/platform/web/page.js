@@ -431,3 +431,23 @@ var cardvalePage = (function () {
   };
 })();
 window.cardvale = { state: cardvalePage.state };
+
+// The game's WebAssembly, compiled as it arrives; a page that cannot fetch or compile it says so
+// instead of staying black.
+Module['instantiateWasm'] = function (imports, receive) {
+  var url = 'cardvale.wasm';
+  // Servers that do not send WebAssembly's type defeat compiling as it arrives.
+  function whole() {
+    return fetch(url).then(function (response) {
+      if (!response.ok) throw new Error(url + ': ' + response.status);
+      return response.arrayBuffer();
+    }).then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
+  }
+  var compiled = typeof WebAssembly.instantiateStreaming === 'function' ?
+    WebAssembly.instantiateStreaming(fetch(url), imports).catch(whole) : whole();
+  compiled.then(function (result) { receive(result.instance, result.module); }, function (error) {
+    console.error('cardvale: the game could not be loaded:', error);
+    cardvaleCannotRun('Cardvale could not load its files: check the connection and reload the page.');
+  });
+  return {};
+};

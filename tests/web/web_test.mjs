@@ -484,7 +484,7 @@ describe('the game in a web page', () => {
     await page.close();
   });
 
-  test('the served folder holds the page\'s files alone, and plays offline after one visit',
+  test('the served folder holds the page\'s files alone, installs, and plays offline after one visit',
     async () => {
       assert.deepEqual(readdirSync(kWebBuild).sort(), ['cardvale.js', 'cardvale.wasm', 'icon.svg',
         'index.html', 'manifest.webmanifest', 'sw.js']);
@@ -505,6 +505,10 @@ describe('the game in a web page', () => {
         // Every file is kept before the worker takes over.
         if ((await cache.keys()).length < 6) throw new Error('the files are not all kept');
       });
+      // The browser's own verdict: the page can be installed as an app.
+      const session = await visit.context().newCDPSession(visit);
+      assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+      await session.detach();
       await own.close();
       await visit.reload();
       const state = await untilWaitingForKey(visit);

@@ -60,15 +60,17 @@ mergeInto(LibraryManager.library, {
       var files = cardvaleFiles;
       IDBFS.getLocalSet(mount, function (localError, local) {
         if (localError || !local) { finish({{{ cDefine('EIO') }}}); return; }
-        IDBFS.getRemoteSet(mount, function (remoteError, remote) {
-          if (remoteError || !remote) {
-            console.error('cardvale: the browser\'s storage cannot be read:', remoteError);
-            finish(cardvaleStorage.failureCode(remoteError));
+        // What changed is known from the page's own record, so the sync reads nothing from the
+        // storage before it writes: one transaction.
+        IDBFS.getDB(mount.mountpoint, function (openError, db) {
+          if (openError || !db) {
+            console.error('cardvale: the browser\'s storage cannot be opened:', openError);
+            finish(cardvaleStorage.failureCode(openError));
             return;
           }
           var transaction;
           try {
-            transaction = remote.db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+            transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
           } catch (e) {
             finish(cardvaleStorage.failureCode(e));
             return;
@@ -93,8 +95,9 @@ mergeInto(LibraryManager.library, {
               stored.push(function () { files.known.set(path, time); files.written.add(path); });
             });
           });
-          Object.keys(remote.entries).forEach(function (path) {
-            if (local.entries[path] || !files.written.has(path)) return;
+          // Removing a file that another tab removed already is no error.
+          files.written.forEach(function (path) {
+            if (local.entries[path]) return;
             store.delete(path);
             stored.push(function () { files.written.delete(path); files.known.delete(path); });
           });

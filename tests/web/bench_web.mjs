@@ -16,7 +16,8 @@ const kTemplate = resolve(process.env.SCORE_TEMPLATE ?? '../../data/CARDVALE.HST
 // dealer's 2 to 6 and at 17 otherwise, 9,999 hands.
 const kSeed = 9;
 const kHands = 9999;
-const kRuns = 3;
+// Runs of each game; BENCH_RUNS sets another number.
+const kRuns = Number(process.env.BENCH_RUNS ?? 5);
 const kAnswers = ['', 'Ann', '1000', '5', '2', 'n', String(kHands), '100000',
   ...[2, 3, 4, 5, 6, 7, 8, 9, 10, 11].map((v) => (v <= 6 ? '13' : '17')), 'bench'];
 
@@ -101,7 +102,13 @@ try {
   row('Automatic game, browser, hands/s', (kHands / bestWeb.seconds).toFixed(0));
   row(`Automatic game of ${kHands} hands, native headless (whole process), seconds`, bestNative.toFixed(3));
   row('Automatic game, native headless, hands/s', (kHands / bestNative).toFixed(0));
-  row('Browser against native headless, time', `${(bestWeb.seconds / bestNative).toFixed(2)} x`);
+  row('Browser against native headless, time, best against best',
+    `${(bestWeb.seconds / bestNative).toFixed(2)} x`);
+  // Each run times the two games one after the other, so a run's own ratio is the least touched
+  // by other work on the machine.
+  const ratios = web.map((run, i) => run.seconds / native[i]).sort((a, b) => a - b);
+  row(`Browser against native headless, time, median of the ${kRuns} runs' own ratios`,
+    `${ratios[kRuns >> 1].toFixed(2)} x (least ${ratios[0].toFixed(2)}, most ${ratios[kRuns - 1].toFixed(2)})`);
   row('Whole visit to the summary, frames shown / drawn / yields to the browser',
     `${bestWeb.counters.framesShown} / ${bestWeb.counters.framesDrawn} / ${bestWeb.counters.yields}`);
   for (const file of sizes) row(`Download: ${file.name}`, `${kb(file.bytes)} (gzip ${kb(file.gzip)})`);

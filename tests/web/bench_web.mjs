@@ -54,7 +54,9 @@ async function browserGame(context, url) {
   }
   const seconds = (state.counters.lastKeyWaitAt - state.counters.lastKeyAt) / 1000;
   await page.close();
-  return { seconds, counters: state.counters };
+  const storageSeconds =
+    (state.counters.storageWaitMs - state.counters.storageWaitMsAtLastKey) / 1000;
+  return { seconds, storageSeconds, counters: state.counters };
 }
 
 async function loadToTitle(context, url) {
@@ -109,6 +111,8 @@ try {
   const ratios = web.map((run, i) => run.seconds / native[i]).sort((a, b) => a - b);
   row(`Browser against native headless, time, median of the ${kRuns} runs' own ratios`,
     `${ratios[kRuns >> 1].toFixed(2)} x (least ${ratios[0].toFixed(2)}, most ${ratios[kRuns - 1].toFixed(2)})`);
+  row('Automatic game, browser, of it suspended on the browser\'s storage (its lock, its writes), seconds',
+    (bestWeb.storageSeconds).toFixed(3));
   row('Whole visit to the summary, frames shown / drawn / yields to the browser',
     `${bestWeb.counters.framesShown} / ${bestWeb.counters.framesDrawn} / ${bestWeb.counters.yields}`);
   for (const file of sizes) row(`Download: ${file.name}`, `${kb(file.bytes)} (gzip ${kb(file.gzip)})`);

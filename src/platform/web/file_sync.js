@@ -7,9 +7,19 @@
 // one stored. Here a sync stores only the files this page changed since it read or stored them,
 // and removes only what this page itself stored (a draft renamed away).
 mergeInto(LibraryManager.library, {
-  $cardvaleStorage__deps: ['$FS', '$IDBFS'],
+  $cardvaleStorage__deps: ['$FS', '$IDBFS', '$Asyncify'],
   $cardvaleStorage: {
     release: null,
+    // Suspends the game on the storage, and counts the time for the page's figures.
+    timedSleep: function (start) {
+      return Asyncify.handleSleep(function (wakeUp) {
+        var began = performance.now();
+        start(function (value) {
+          cardvalePage.countStorageWait(performance.now() - began);
+          wakeUp(value);
+        });
+      });
+    },
     // Reads into the page's folder the files that other tabs stored since this one read them.
     refresh: function (done) {
       var finished = false;
@@ -110,9 +120,9 @@ mergeInto(LibraryManager.library, {
   // the lock, the tab takes afresh what other tabs stored, so that it counts their games too.
   // 1: held; 0: no locks in this browser, go on as a lone tab; -1: another tab held the files
   // for ten seconds.
-  cardvale_lock_storage__deps: ['$Asyncify', '$cardvaleStorage'],
+  cardvale_lock_storage__deps: ['$cardvaleStorage'],
   cardvale_lock_storage: function () {
-    return Asyncify.handleSleep(function (wakeUp) {
+    return cardvaleStorage.timedSleep(function (wakeUp) {
       if (!navigator.locks) {
         wakeUp(0);
         return;
@@ -134,12 +144,12 @@ mergeInto(LibraryManager.library, {
     cardvaleStorage.release = null;
     if (release) release();
   },
-  fd_sync__deps: ['$FS', '$Asyncify', '$cardvaleStorage'],
+  fd_sync__deps: ['$FS', '$cardvaleStorage'],
   fd_sync__sig: 'ii',
   fd_sync: function (fd) {
     var stream = FS.getStream(fd);
     if (!stream) return {{{ cDefine('EBADF') }}};
-    return Asyncify.handleSleep(function (wakeUp) {
+    return cardvaleStorage.timedSleep(function (wakeUp) {
       var mount = stream.node.mount;
       if (!mount.type.syncfs) {
         wakeUp(0);

@@ -40,6 +40,7 @@ var cardvalePage = (function () {
   var changedSinceDraw = false;
   var counters = {
     framesShown: 0, framesDrawn: 0, resumes: 0, keyWaits: 0, sleeps: 0, yields: 0,
+    storageWaitMs: 0, storageWaitMsAtLastKey: 0,
     waitingForKey: false,
     // When, on the page's clock, the game first waited for a key, last waited, and a key came.
     firstKeyWaitAt: -1, lastKeyWaitAt: -1, lastKeyAt: -1
@@ -204,6 +205,7 @@ var cardvalePage = (function () {
 
   function pushKey(character, scanCode) {
     counters.lastKeyAt = performance.now();
+    counters.storageWaitMsAtLastKey = counters.storageWaitMs;
     keys.push(character | (scanCode << 8));
     keysChanged();
     if (keyWaiter) {
@@ -364,6 +366,10 @@ var cardvalePage = (function () {
       border = frameBorder;
       requestDraw();
       showTouchKeys();
+    },
+    // The time the game spent suspended on the browser's storage (its lock, its writes).
+    countStorageWait: function (milliseconds) {
+      counters.storageWaitMs += milliseconds;
     },
     // A line on the page above the game, said once.
     notice: function (text) {

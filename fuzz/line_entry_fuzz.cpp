@@ -10,8 +10,8 @@
 
 #include "ui/console.h"
 #include "platform/headless_platform.h"
-#include "ui/line_parsing.h"
-#include "ui/run_error.h"
+#include "core/line_parsing.h"
+#include "core/run_error.h"
 
 namespace {
 

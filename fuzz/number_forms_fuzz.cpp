@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "ui/number_forms.h"
-#include "ui/run_error.h"
+#include "core/number_forms.h"
+#include "core/run_error.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "strategy/strategy_file.h"
 #include "ui/console.h"
 #include "platform/headless_platform.h"
-#include "ui/run_error.h"
+#include "core/run_error.h"
 
 namespace {
 

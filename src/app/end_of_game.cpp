@@ -3,10 +3,11 @@
 #include <cmath>
 
 #include "app/run_game.h"
+#include "core/number_forms.h"
 #include "records/high_score_screen.h"
 #include "records/score_file.h"
 #include "records/score_file_lock.h"
-#include "ui/number_forms.h"
+#include "ui/number_printing.h"
 #include "ui/title_screens.h"
 
 namespace cardvale {

@@ -1,7 +1,7 @@
 #include "app/error_screen.h"
 
 #include "app/run_game.h"
-#include "ui/number_forms.h"
+#include "ui/number_printing.h"
 
 namespace cardvale {
 

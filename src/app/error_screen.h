@@ -1,6 +1,6 @@
 #pragma once
+#include "core/run_error.h"
 #include "engine/game.h"
-#include "ui/run_error.h"
 
 namespace cardvale {
 

@@ -1,7 +1,7 @@
 #pragma once
+#include "core/run_error.h"
 #include "engine/banner_text.h"
 #include "engine/game.h"
-#include "ui/run_error.h"
 
 namespace cardvale {
 

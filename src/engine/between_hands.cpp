@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "core/run_error.h"
 #include "engine/key_text.h"
-#include "ui/number_forms.h"
-#include "ui/run_error.h"
+#include "ui/number_printing.h"
 
 namespace cardvale {
 

@@ -1,7 +1,7 @@
 #include "engine/data_reader.h"
 
-#include "ui/line_parsing.h"
-#include "ui/run_error.h"
+#include "core/line_parsing.h"
+#include "core/run_error.h"
 
 namespace cardvale {
 

@@ -1,9 +1,9 @@
 #include "engine/draw_table.h"
 
+#include "core/run_error.h"
 #include "engine/table_entry.h"
 #include "ui/card_picture.h"
-#include "ui/number_forms.h"
-#include "ui/run_error.h"
+#include "ui/number_printing.h"
 
 namespace cardvale {
 

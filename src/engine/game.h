@@ -4,9 +4,9 @@
 // so that the engine does not depend on the strategy layer.
 #include <string>
 
+#include "core/random.h"
 #include "engine/game_state.h"
 #include "ui/console.h"
-#include "ui/random.h"
 
 namespace cardvale {
 

@@ -1,7 +1,7 @@
 #include "engine/hand_evaluation.h"
 
+#include "core/run_error.h"
 #include "engine/table_entry.h"
-#include "ui/run_error.h"
 
 namespace cardvale {
 

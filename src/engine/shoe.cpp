@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "core/run_error.h"
 #include "engine/table_entry.h"
 #include "ui/pause_timer.h"
-#include "ui/run_error.h"
 
 namespace cardvale {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "core/run_error.h"
 #include "engine/game.h"
-#include "ui/run_error.h"
 
 namespace cardvale {
 

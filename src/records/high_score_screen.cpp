@@ -1,8 +1,9 @@
 #include "records/high_score_screen.h"
 
+#include "core/number_forms.h"
+#include "core/run_error.h"
 #include "ui/console.h"
-#include "ui/number_forms.h"
-#include "ui/run_error.h"
+#include "ui/number_printing.h"
 
 namespace cardvale {
 

@@ -15,13 +15,13 @@
 #include <cstring>
 #include <vector>
 
+#include "core/line_parsing.h"
+#include "core/number_forms.h"
+#include "core/run_error.h"
 #include "platform/cp437_glyphs.h"
 #include "records/draft_file.h"
 #include "records/path_parts.h"
 #include "records/trusted_links.h"
-#include "ui/line_parsing.h"
-#include "ui/number_forms.h"
-#include "ui/run_error.h"
 
 namespace cardvale {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "core/run_error.h"
 #include "records/record_file.h"
-#include "ui/run_error.h"
 
 namespace cardvale {
 

@@ -9,13 +9,13 @@
 #include <chrono>
 #include <string>
 
+#include "core/run_error.h"
 #include "records/draft_file.h"
 #include "records/file_identity.h"
 #include "records/path_parts.h"
 #include "records/record_file.h"
 #include "records/score_file.h"
 #include "records/trusted_links.h"
-#include "ui/run_error.h"
 
 namespace cardvale {
 

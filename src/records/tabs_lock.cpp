@@ -1,7 +1,7 @@
 #include "records/tabs_lock.h"
 
+#include "core/run_error.h"
 #include "records/record_file.h"
-#include "ui/run_error.h"
 
 #if defined(__EMSCRIPTEN__)
 // The browser's side (file_sync.js). 1: held; 0: this browser has no locks; -1: another tab

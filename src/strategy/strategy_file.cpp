@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "core/number_forms.h"
+#include "core/run_error.h"
 #include "records/record_file.h"
 #include "records/tabs_lock.h"
 #include "ui/console.h"
-#include "ui/number_forms.h"
-#include "ui/run_error.h"
 #include "ui/title_screens.h"
 
 namespace cardvale {

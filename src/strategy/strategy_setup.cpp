@@ -1,10 +1,10 @@
 #include "strategy/strategy_setup.h"
 
+#include "core/run_error.h"
 #include "engine/banner_text.h"
 #include "strategy/strategy_file.h"
 #include "ui/console.h"
-#include "ui/number_forms.h"
-#include "ui/run_error.h"
+#include "ui/number_printing.h"
 #include "ui/title_screens.h"
 
 namespace cardvale {

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "core/run_error.h"
 #include "ui/console.h"
-#include "ui/number_forms.h"
-#include "ui/run_error.h"
+#include "ui/number_printing.h"
 
 namespace cardvale {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ui/line_parsing.h"
-#include "ui/run_error.h"
+#include "core/line_parsing.h"
+#include "core/run_error.h"
 
 namespace cardvale {
 

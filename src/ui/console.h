@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/run_error.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
-#include "ui/run_error.h"
 
 namespace cardvale {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/run_error.h"
 #include "ui/console.h"
-#include "ui/run_error.h"
 
 namespace cardvale {
 

@@ -1,9 +1,9 @@
 #include "ui/title_screens.h"
 
+#include "core/random.h"
+#include "core/run_error.h"
 #include "ui/console.h"
-#include "ui/number_forms.h"
-#include "ui/random.h"
-#include "ui/run_error.h"
+#include "ui/number_printing.h"
 
 namespace cardvale {
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "app/run_game.h"
+#include "core/number_forms.h"
 #include "platform/headless_platform.h"
 #include "support/screen_rows.h"
 #include "support/temp_directory.h"
-#include "ui/number_forms.h"
 
 namespace cardvale {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "core/run_error.h"
 #include "platform/platform.h"
 #include "support/cp437_text.h"
 #include "support/screen_rows.h"
 #include "support/table_game.h"
-#include "ui/run_error.h"
 
 namespace cardvale {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "core/run_error.h"
 #include "engine/card_tables.h"
 #include "support/table_game.h"
-#include "ui/run_error.h"
 
 namespace cardvale {
 namespace {

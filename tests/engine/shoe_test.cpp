@@ -5,10 +5,10 @@
 #include <array>
 #include <vector>
 
+#include "core/run_error.h"
 #include "support/cp437_text.h"
 #include "support/screen_rows.h"
 #include "support/table_game.h"
-#include "ui/run_error.h"
 
 namespace cardvale {
 namespace {

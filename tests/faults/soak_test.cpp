@@ -8,12 +8,12 @@
 #include <string>
 
 #include "app/run_game.h"
+#include "core/line_parsing.h"
+#include "core/number_forms.h"
 #include "platform/headless_platform.h"
 #include "records/records_fixture.h"
 #include "records/score_file.h"
 #include "support/screen_rows.h"
-#include "ui/line_parsing.h"
-#include "ui/number_forms.h"
 
 namespace cardvale {
 namespace {

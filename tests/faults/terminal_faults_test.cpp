@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
+#include "core/run_error.h"
 #include "records/score_file.h"
 #include "support/game_in_tmux.h"
-#include "ui/run_error.h"
 
 namespace cardvale {
 namespace {

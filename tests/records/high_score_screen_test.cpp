@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/run_error.h"
 #include "platform/headless_platform.h"
 #include "ui/console.h"
-#include "ui/run_error.h"
 
 namespace cardvale {
 namespace {

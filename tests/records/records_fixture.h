@@ -15,9 +15,9 @@
 #include <set>
 #include <string>
 
+#include "core/run_error.h"
 #include "platform/terminal/terminal_platform.h"
 #include "support/temp_directory.h"
-#include "ui/run_error.h"
 
 namespace cardvale {
 

@@ -9,12 +9,12 @@
 #include <iterator>
 #include <string>
 
+#include "core/run_error.h"
 #include "engine/card_tables.h"
 #include "engine/game.h"
 #include "platform/headless_platform.h"
 #include "support/temp_directory.h"
 #include "ui/console.h"
-#include "ui/run_error.h"
 
 namespace cardvale {
 

@@ -4,11 +4,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/random.h"
 #include "engine/game.h"
 #include "engine/opening_deal.h"
 #include "platform/headless_platform.h"
 #include "ui/console.h"
-#include "ui/random.h"
 
 namespace cardvale::testing {
 

@@ -9,8 +9,8 @@
 #include <set>
 #include <string>
 
+#include "core/run_error.h"
 #include "support/test_leftovers.h"
-#include "ui/run_error.h"
 
 namespace cardvale {
 

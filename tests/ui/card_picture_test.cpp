@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/run_error.h"
 #include "platform/headless_platform.h"
 #include "support/cp437_text.h"
 #include "support/screen_rows.h"
 #include "ui/console.h"
-#include "ui/run_error.h"
 
 namespace cardvale {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "core/run_error.h"
 #include "platform/headless_platform.h"
 #include "support/screen_rows.h"
-#include "ui/run_error.h"
 
 namespace cardvale {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/number_forms.h"
+#include "core/number_forms.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/run_error.h"
 #include "platform/headless_platform.h"
 #include "ui/console.h"
-#include "ui/run_error.h"
+#include "ui/number_printing.h"
 
 namespace cardvale {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/run_error.h"
+#include "core/run_error.h"
 
 namespace cardvale {
 

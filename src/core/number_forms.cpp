@@ -1,4 +1,4 @@
-#include "ui/number_forms.h"
+#include "core/number_forms.h"
 
 #include <array>
 #include <cmath>
@@ -6,8 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ui/console.h"
-#include "ui/run_error.h"
+#include "core/run_error.h"
 
 namespace cardvale {
 
@@ -34,9 +33,43 @@ ExactDigits exactDigits(float value) {
   return result;
 }
 
-// Writes the sign position and the print-form digits of value into out; returns the length.
-// out must hold at least 32 characters.
-int writeNumber(char* out, float value, int digitCount) {
+// The magnitude of value rounded half-up to the given decimals, as integer and fraction digits.
+void roundToDecimals(float value, int decimals, std::string& integerPart, std::string& fraction) {
+  integerPart.clear();
+  fraction.assign(decimals, '0');
+  if (value == 0) {
+    integerPart = "0";
+    return;
+  }
+  ExactDigits exact = exactDigits(value);
+  // Digits from 10^(exponent) down to 10^(-decimals): kept places, with one spare in front
+  // for a carry.
+  const int kept = exact.exponent + 1 + decimals;
+  if (kept < 0) {
+    integerPart = "0";
+    return;
+  }
+  std::string places(kept + 1, '0');
+  for (int i = 0; i < kept && i < kExactDigits; ++i) places[i + 1] = exact.digits[i];
+  if (kept < kExactDigits && exact.digits[kept] >= '5') {
+    int i = kept;
+    while (places[i] == '9') places[i--] = '0';
+    ++places[i];
+  }
+  // places holds the whole number times 10^decimals; split off the decimals.
+  if (places.size() < static_cast<std::size_t>(decimals) + 1) {
+    places.insert(0, decimals + 1 - places.size(), '0');
+  }
+  const std::size_t integerLength = places.size() - decimals;
+  integerPart = places.substr(0, integerLength);
+  fraction = places.substr(integerLength);
+  std::size_t firstDigit = integerPart.find_first_not_of('0');
+  integerPart = firstDigit == std::string::npos ? "0" : integerPart.substr(firstDigit);
+}
+
+}  // namespace
+
+int writePrintForm(char* out, float value, int digitCount) {
   if (!std::isfinite(value)) raiseRunError(kBadNumber);
   int length = 0;
   out[length++] = value < 0 ? '-' : ' ';
@@ -121,80 +154,9 @@ int writeNumber(char* out, float value, int digitCount) {
   return length;
 }
 
-// The items printed for the whole numbers 0 to 99, the card values and most hand numbers:
-// the sign position, the digits and the blank.
-struct SmallItem {
-  char text[4];
-  std::size_t length;
-};
-constexpr int kSmallItems = 100;
-constexpr std::array<SmallItem, kSmallItems> kSmallItemTable = [] {
-  std::array<SmallItem, kSmallItems> items{};
-  for (int n = 0; n < kSmallItems; ++n) {
-    SmallItem& item = items[n];
-    item.text[item.length++] = ' ';
-    if (n >= 10) item.text[item.length++] = static_cast<char>('0' + n / 10);
-    item.text[item.length++] = static_cast<char>('0' + n % 10);
-    item.text[item.length++] = ' ';
-  }
-  return items;
-}();
-
-// Prints the print form of value and one blank as one console item, without allocating.
-void printForm(Console& console, float value, int digitCount) {
-  if (value >= 0 && value < static_cast<float>(kSmallItems)) {
-    const auto whole = static_cast<int>(value);
-    if (static_cast<float>(whole) == value) {
-      const SmallItem& item = kSmallItemTable[whole];
-      console.printText(std::string_view(item.text, item.length));
-      return;
-    }
-  }
-  char buffer[40];
-  int length = writeNumber(buffer, value, digitCount);
-  buffer[length++] = ' ';
-  console.printText(std::string_view(buffer, length));
-}
-
-// The magnitude of value rounded half-up to the given decimals, as integer and fraction digits.
-void roundToDecimals(float value, int decimals, std::string& integerPart, std::string& fraction) {
-  integerPart.clear();
-  fraction.assign(decimals, '0');
-  if (value == 0) {
-    integerPart = "0";
-    return;
-  }
-  ExactDigits exact = exactDigits(value);
-  // Digits from 10^(exponent) down to 10^(-decimals): kept places, with one spare in front
-  // for a carry.
-  const int kept = exact.exponent + 1 + decimals;
-  if (kept < 0) {
-    integerPart = "0";
-    return;
-  }
-  std::string places(kept + 1, '0');
-  for (int i = 0; i < kept && i < kExactDigits; ++i) places[i + 1] = exact.digits[i];
-  if (kept < kExactDigits && exact.digits[kept] >= '5') {
-    int i = kept;
-    while (places[i] == '9') places[i--] = '0';
-    ++places[i];
-  }
-  // places holds the whole number times 10^decimals; split off the decimals.
-  if (places.size() < static_cast<std::size_t>(decimals) + 1) {
-    places.insert(0, decimals + 1 - places.size(), '0');
-  }
-  const std::size_t integerLength = places.size() - decimals;
-  integerPart = places.substr(0, integerLength);
-  fraction = places.substr(integerLength);
-  std::size_t firstDigit = integerPart.find_first_not_of('0');
-  integerPart = firstDigit == std::string::npos ? "0" : integerPart.substr(firstDigit);
-}
-
-}  // namespace
-
 std::string formatNumber(float value, int digits) {
   char buffer[40];
-  int length = writeNumber(buffer, value, digits);
+  int length = writePrintForm(buffer, value, digits);
   return std::string(buffer, length);
 }
 
@@ -252,14 +214,6 @@ std::string formatUsing(std::string_view pictureTemplate, float value) {
   // Whatever follows the field is copied as it stands.
   result += pictureTemplate.substr(position);
   return result;
-}
-
-void printNumber(Console& console, float value) {
-  printForm(console, value, 7);
-}
-
-void printLongNumber(Console& console, float value) {
-  printForm(console, value, 15);
 }
 
 }  // namespace cardvale

@@ -6,8 +6,6 @@
 
 namespace cardvale {
 
-class Console;
-
 // Sign position (blank or "-") and the digits, from the exact value of the float; nothing after.
 // digits is 7 or 15. A value that is not finite raises RunError 6.
 std::string formatNumber(float value, int digits);
@@ -15,8 +13,8 @@ std::string formatNumber(float value, int digits);
 std::string numberText(float value);
 // The number laid out by a picture template such as "#,###" or "\x9c##,###.##".
 std::string formatUsing(std::string_view pictureTemplate, float value);
-// Print formatNumber(value, 7) or (value, 15) followed by one blank, as one item.
-void printNumber(Console& console, float value);
-void printLongNumber(Console& console, float value);
+// Writes formatNumber(value, digits) into out, which must hold at least 32 characters, and
+// returns its length: the form without a string, for printing.
+int writePrintForm(char* out, float value, int digits);
 
 }  // namespace cardvale

@@ -1,4 +1,4 @@
-#include "ui/line_parsing.h"
+#include "core/line_parsing.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,16 +1,11 @@
 # The game in a web page (make web): cardvale.js and cardvale.wasm beside index.html, for any
 # static file server. Waits suspend the game with Asyncify; exceptions are Emscripten's own.
-# SIMD, non-trapping float-to-int conversions and bulk memory, which every browser with
-# WebAssembly of this age has, make the number forms, the rules' float arithmetic and the
-# screen's copies cheaper.
-add_compile_options(-fexceptions -msimd128 -mnontrapping-fptoint -mbulk-memory)
-add_library(cardvale_core STATIC ${CARDVALE_SOURCES})
-target_include_directories(cardvale_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
+# The compile options come before the layers' libraries, in CMakeLists.txt.
 
 set(CARDVALE_WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
 # The page's folder gets its score file as the cardvale command's does.
-add_executable(cardvale src/app/web_main.cpp src/launcher/game_folder.cpp)
-target_link_libraries(cardvale PRIVATE cardvale_core)
+add_executable(cardvale src/app/web_main.cpp)
+target_link_libraries(cardvale PRIVATE cardvale_game)
 set_target_properties(cardvale PROPERTIES SUFFIX ".js"
   LINK_DEPENDS "${CARDVALE_WEB_DIR}/page.js;${CARDVALE_WEB_DIR}/file_sync.js;${CMAKE_SOURCE_DIR}/data/CARDVALE.HST;${CMAKE_SOURCE_DIR}/cmake/web_functions_that_never_wait.txt"
   RULE_LAUNCH_LINK ${CMAKE_SOURCE_DIR}/cmake/fail_on_link_warning.sh)

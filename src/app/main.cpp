@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/run_game.h"
-#include "launcher/usage_text.h"
+#include "app/usage_text.h"
 #include "platform/terminal/terminal_platform.h"
 
 int main(int argc, char** argv) {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/run_game.h"
-#include "launcher/game_folder.h"
 #include "platform/web/web_platform.h"
+#include "records/game_folder.h"
 
 int main() {
   using namespace cardvale;

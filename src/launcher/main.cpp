@@ -7,10 +7,11 @@
 #include <cstring>
 #include <string>
 
+#include "app/installed_files.h"
+#include "app/usage_text.h"
 #include "install_paths.h"
-#include "launcher/game_folder.h"
-#include "launcher/installed_files.h"
-#include "launcher/usage_text.h"
+#include "launcher/folder_choice.h"
+#include "records/game_folder.h"
 
 namespace {
 

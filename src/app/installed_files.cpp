@@ -1,4 +1,4 @@
-#include "launcher/installed_files.h"
+#include "app/installed_files.h"
 
 #include <unistd.h>
 

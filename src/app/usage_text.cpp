@@ -1,10 +1,10 @@
-#include "launcher/usage_text.h"
+#include "app/usage_text.h"
 
 #include <cstdio>
 #include <string_view>
 
+#include "app/installed_files.h"
 #include "install_paths.h"
-#include "launcher/installed_files.h"
 
 namespace cardvale {
 

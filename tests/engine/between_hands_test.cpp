@@ -78,6 +78,16 @@ TEST(BetweenHands, KeysAndTheStakeChange) {
   }
 }
 
+// The asserts of the game's code are compiled into the tests' build.
+TEST(BetweenHandsDeathTest, AnAutomaticGameWithoutItsPlayerStopsOnItsAssert) {
+  TableGame table;
+  table.state.chips = 100;
+  table.state.stake = 25;
+  table.state.mode = 2;
+  table.game.autoPlayer.decideBetweenHandsKey = nullptr;
+  EXPECT_DEATH(betweenHands(table.game), "decideBetweenHandsKey != nullptr");
+}
+
 TEST(BetweenHands, AnExtendedKeyIsAnotherHand) {
   TableGame table;
   table.console.moveCursor(11, 1);

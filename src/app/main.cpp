@@ -2,7 +2,6 @@
 // It plays in the folder it is started in; the installed cardvale command picks that folder.
 #include <cstdio>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "app/run_game.h"
@@ -18,30 +17,33 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cardvale: %s\n", why.c_str());
     return 2;
   }
-  std::optional<ErrorHandlerFailed> handlerFailure;
-  int status = 0;
+  std::optional<TerminalPlatform> platform;
   try {
-    TerminalPlatform platform;
-    Console console(platform);
-    SeededRandom random(timeOfDaySeed());
-    Game game(console, random);
-    try {
-      status = runGame(game);
-    } catch (const ErrorHandlerFailed& failure) {
-      handlerFailure = failure;
-    }
-  } catch (const TerminalGone&) {
-    // The terminal went away: the platform has restored what it could.
-    return 3;
+    platform.emplace();
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "cardvale: %s\n", failure.what());
     return 2;
   }
-  // Printed after the terminal is restored, so that it stays readable.
-  if (handlerFailure) {
-    std::fprintf(stderr, "cardvale: the error screen itself failed with code %d\n",
-                 handlerFailure->code);
-    return 1;
+  // What ended the game other than its own end, told after the terminal is restored, so that it
+  // stays readable.
+  std::string failed;
+  int status = 0;
+  try {
+    Console console(*platform);
+    SeededRandom random(timeOfDaySeed());
+    Game game(console, random);
+    status = runGame(game);
+  } catch (const TerminalGone&) {
+    // The terminal went away: the platform has restored what it could.
+    return 3;
+  } catch (const ErrorHandlerFailed& failure) {
+    failed = "the error screen itself failed with code " + std::to_string(failure.code);
+    status = 1;
+  } catch (const std::exception& failure) {
+    failed = failure.what();
+    status = 1;
   }
+  platform.reset();
+  if (!failed.empty()) std::fprintf(stderr, "cardvale: %s\n", failed.c_str());
   return status;
 }

@@ -200,6 +200,9 @@ int main() {
     allMet = allMet && row.met;
   }
   std::printf("\n%s\n", allMet ? "Every figure is met." : "Some figures are not met.");
+  // Where the fixed game ended: the signature test of tests/app expects the same.
+  std::printf("Signature of the %d-hand game (chips, outcomes, cards dealt): %08x\n",
+              kAutomaticHands, game.signature);
   std::filesystem::remove_all(home);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include "app/run_game.h"
 #include "bench_hooks.h"
 #include "engine/card_tables.h"
+#include "engine/game_signature.h"
 #include "engine/hand_evaluation.h"
 #include "engine/opening_deal.h"
 #include "engine/shoe.h"
@@ -14,15 +15,6 @@
 namespace bench {
 
 using namespace cardvale;
-
-std::vector<std::string> automaticAnswers(int maxHands) {
-  std::vector<std::string> lines = {
-      "\r", "Ann\r", "1000\r", "5\r", "2\r", "n\r", std::to_string(maxHands) + "\r", "100000\r"};
-  // Stand at 13 against a dealer's 2 to 6, at 17 against the rest.
-  for (int value = 2; value <= 11; ++value) lines.push_back(value <= 6 ? "13\r" : "17\r");
-  lines.push_back("bench\r");
-  return lines;
-}
 
 std::vector<std::string> normalPlayAnswers() {
   return {"\r", "Ann\r", "100\r", "5\r", "1\r"};
@@ -120,6 +112,7 @@ HeadlessRun headlessGame(int maxHands) {
   HeadlessRun run;
   run.rate = Rate{game.state.handNumber, wallSeconds() - wall0, cpuSeconds() - cpu0};
   run.allocations = counters().allocations.load() - allocations0;
+  run.signature = gameSignature(game.state);
   return run;
 }
 

@@ -4,16 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "bench_game.h"
+
 namespace bench {
 
-// The seed of every run, fixed so that every run deals the same cards; with it the automatic
-// strategy's chips last the whole 9,999 hands.
-inline constexpr std::uint64_t kSeed = 9;
-// Hands in an automatic game: the most the strategy dialog accepts.
-inline constexpr int kAutomaticHands = 9999;
-
-// The answers to the opening questions, each line ending in Enter (CR).
-std::vector<std::string> automaticAnswers(int maxHands);
+// The answers to the opening questions of normal play, each line ending in Enter (CR).
 std::vector<std::string> normalPlayAnswers();
 
 struct Rate {
@@ -30,6 +25,7 @@ Rate engineAlone(int hands);
 struct HeadlessRun {
   Rate rate;
   std::uint64_t allocations = 0;  // during the whole game
+  std::uint32_t signature = 0;    // of where the game ended
 };
 // 2: a whole automatic game through the console on the headless platform.
 HeadlessRun headlessGame(int maxHands);

@@ -1,0 +1,32 @@
+#include "engine/game_signature.h"
+
+#include <bit>
+
+namespace cardvale {
+
+namespace {
+
+constexpr std::uint32_t kOffsetBasis = 2166136261U;
+constexpr std::uint32_t kPrime = 16777619U;
+
+void mix(std::uint32_t& hash, float value) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  for (int shift = 0; shift < 32; shift += 8) {
+    hash ^= (bits >> shift) & 0xffU;
+    hash *= kPrime;
+  }
+}
+
+}  // namespace
+
+std::uint32_t gameSignature(const GameState& state) {
+  std::uint32_t hash = kOffsetBasis;
+  mix(hash, state.chips);
+  mix(hash, state.maxChips);
+  mix(hash, state.handNumber);
+  for (int outcome = 1; outcome <= 7; ++outcome) mix(hash, state.outcomeCounts[outcome]);
+  mix(hash, state.shoe.cardsDealt);
+  return hash;
+}
+
+}  // namespace cardvale

@@ -1,19 +1,14 @@
 #include "app/error_screen.h"
 
 #include "app/run_game.h"
+#include "core/run_error.h"
 #include "ui/number_printing.h"
 
 namespace cardvale {
 
-namespace {
-
-constexpr int kFileNotFound = 53;
-
-}  // namespace
-
 void handleRunError(Game& game, const RunError& error) {
   // The step to report is the one the error carries, taken before this one is marked.
-  markStep(13000);
+  markStep(Step::kErrorScreen);
   Console& console = game.console;
   try {
     console.setForeground(4);

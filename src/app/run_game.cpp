@@ -104,6 +104,8 @@ void playHand(Game& game) {
 }
 
 int runGame(Game& game) {
+  // The page plays game after game in one program: each starts its steps afresh.
+  markStep(Step::kStartUp);
   try {
     startUp(game);
     askOpeningQuestions(game);

@@ -22,7 +22,7 @@ bool validStake(float stake, float maxStake) {
 }  // namespace
 
 void betweenHands(Game& game) {
-  markStep(7100);
+  markStep(Step::kBetweenHands);
   GameState& state = game.state;
   Console& console = game.console;
   console.setColors(10, 2);
@@ -59,7 +59,7 @@ float maxStakeFor(float chips) {
 }
 
 void changeStake(Game& game, float maxStake) {
-  markStep(7200);
+  markStep(Step::kStakeChange);
   GameState& state = game.state;
   Console& console = game.console;
   state.stake = 0;

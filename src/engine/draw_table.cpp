@@ -8,7 +8,7 @@
 namespace cardvale {
 
 void drawTable(Game& game) {
-  markStep(3900);
+  markStep(Step::kTableDrawn);
   GameState& state = game.state;
   Console& console = game.console;
   console.setColors(15, 2, 2);

@@ -17,7 +17,7 @@ ShoeCard& cardInSlot(GameState& state, int hand, int slot) {
 }  // namespace
 
 void handTotal(GameState& state, int hand) {
-  markStep(3500);
+  markStep(Step::kHandTotal);
   float total = 0;
   for (int slot = 1; slot <= kSlots; ++slot) {
     total += entry(state.tables.cardValue, cardInSlot(state, hand, slot).rank);
@@ -26,7 +26,7 @@ void handTotal(GameState& state, int hand) {
 }
 
 void lowerAce(GameState& state, int hand, int slot) {
-  markStep(3400);
+  markStep(Step::kAceLowered);
   ShoeCard& card = cardInSlot(state, hand, slot);
   if (card.rank == 1) card.rank = 14;
 }

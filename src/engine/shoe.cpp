@@ -28,7 +28,7 @@ float randomPosition(float r, float packs) {
 }  // namespace
 
 void shuffleShoe(Game& game) {
-  markStep(4500);
+  markStep(Step::kShoeShuffled);
   Shoe& shoe = game.state.shoe;
   Console& console = game.console;
   shoe.packs = kPacks;
@@ -84,7 +84,7 @@ void shuffleShoe(Game& game) {
 }
 
 void dealCard(Game& game, int hand) {
-  markStep(4000);
+  markStep(Step::kCardDealt);
   GameState& state = game.state;
   Shoe& shoe = state.shoe;
   // With every card of the shoe dealt there is nothing to take: the hand stays as it is.

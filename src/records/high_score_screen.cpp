@@ -14,29 +14,29 @@ constexpr int kNameColumn = 5, kScoreColumn = 45;
 
 // Only the foreground is set: the background stays the one the summary screen left.
 void showHighScores(Console& console, const ScoreBoard& board) {
-  markStep(5070);
+  markStep(Step::kHighScores);
   console.clearScreen();
   console.setColors(kBlue);
   console.printText(" High Scores - most profitable sessions");
   console.endLine();
   for (int k = 1; k <= 20; ++k) {
     const int row = k + 2;
-    markStep(5075);
+    markStep(Step::kHighScorePlace);
     console.setColors(kBlue);
     console.moveCursor(row, 1);
     printNumber(console, static_cast<float>(k));
     console.endLine();
-    markStep(5080);
+    markStep(Step::kHighScoreName);
     console.setColors(kRed);
     console.moveCursor(row, kNameColumn);
     console.printText(board.entries[k].name);
     console.endLine();
-    markStep(5085);
+    markStep(Step::kHighScoreScore);
     console.setColors(kBlack);
     console.moveCursor(row, kScoreColumn);
     console.printText(formatUsing("\x9c##,###.##", board.entries[k].score));
     console.endLine();
-    markStep(5090);
+    markStep(Step::kHighScoreShown);
   }
 }
 

@@ -6,24 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/run_error.h"
 #include "records/file_identity.h"
 
 namespace cardvale {
-
-// File failure codes raised by record files.
-inline constexpr int kDeviceFailure = 57;      // a general device failure
-inline constexpr int kDiskFull = 61;           // fewer bytes written than given
-inline constexpr int kInputPastEnd = 62;       // an item wanted but the data has ended
-inline constexpr int kBadFileName = 64;        // empty, or holds "*" or "?"
-inline constexpr int kTooManyFiles = 67;       // no more files can be opened
-inline constexpr int kDeviceUnavailable = 68;  // the device is not available
-inline constexpr int kPermissionDenied = 70;   // write-protected disk, or the file is locked
-inline constexpr int kDiskMediaError = 72;     // bad sector, seek or read/write fault
-inline constexpr int kFileNotFound = 53;       // a file to be read does not exist
-inline constexpr int kBadFileMode = 54;        // a read on a file open for writing, or the reverse
-inline constexpr int kFileAlreadyOpen = 55;    // an open on a file that is open
-inline constexpr int kPathAccessError = 75;    // read-only file, directory of that name, no room
-inline constexpr int kPathNotFound = 76;       // a directory in the name does not exist
 
 class RecordFile {
  public:

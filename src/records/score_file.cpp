@@ -8,27 +8,27 @@
 namespace cardvale {
 
 void loadScoreBoard(ScoreBoard& board) {
-  markStep(5100);
+  markStep(Step::kScoreLoad);
   RecordFile file;
   file.openForReading(kScoreFileName);
   board.gamesPlayed = file.readNumber();
   board.playersNet = file.readNumber();
-  markStep(5110);
+  markStep(Step::kScoreLoadTotals);
   for (int k = 1; k <= 20; ++k) {
-    markStep(5120);
+    markStep(Step::kScoreLoadName);
     board.entries[k].name = file.readText();
     if (board.entries[k].name.empty()) {
-      markStep(5121);
+      markStep(Step::kScoreLoadNoName);
       board.entries[k].name = kDefaultScoreName;
     }
-    markStep(5130);
+    markStep(Step::kScoreLoadScore);
     board.entries[k].score = file.readNumber();
-    markStep(5140);
+    markStep(Step::kScoreLoadEntry);
   }
-  markStep(5150);
+  markStep(Step::kScoreLoadClose);
   file.close();
   board.loadedFrom = file.identity();
-  markStep(5160);
+  markStep(Step::kScoreLoaded);
 }
 
 void recordGame(ScoreBoard& board, float chips, float startChips) {
@@ -39,34 +39,34 @@ void recordGame(ScoreBoard& board, float chips, float startChips) {
 // Among equal scores the highest-placed entry is the one pushed down or out, since an entry only
 // moves into a place whose score is strictly lower than its own.
 void insertScore(ScoreBoard& board, const std::string& name, float profit) {
-  markStep(5170);
+  markStep(Step::kScoreEntry);
   if (board.entries[20].score > profit) return;
-  markStep(5180);
+  markStep(Step::kScoreEntryPlaced);
   ScoreEntry carried{name, profit};
   for (int k = 1; k <= 20; ++k) {
-    markStep(5190);
+    markStep(Step::kScoreEntryCompare);
     if (board.entries[k].score < carried.score) std::swap(board.entries[k], carried);
-    markStep(5200);
+    markStep(Step::kScoreEntryCompared);
   }
 }
 
 void saveScoreBoard(const ScoreBoard& board) {
-  markStep(5000);
+  markStep(Step::kScoreSave);
   RecordFile file;
   file.openForWriting(kScoreFileName, board.loadedFrom);
   file.writeNumber(board.gamesPlayed);
   file.writeNumber(board.playersNet);
-  markStep(5010);
+  markStep(Step::kScoreSaveTotals);
   for (int k = 1; k <= 20; ++k) {
-    markStep(5020);
+    markStep(Step::kScoreSaveName);
     file.writeText(board.entries[k].name);
-    markStep(5030);
+    markStep(Step::kScoreSaveScore);
     file.writeNumber(board.entries[k].score);
-    markStep(5040);
+    markStep(Step::kScoreSaveEntry);
   }
-  markStep(5050);
+  markStep(Step::kScoreSaveClose);
   file.close();
-  markStep(5060);
+  markStep(Step::kScoreSaved);
 }
 
 }  // namespace cardvale

@@ -36,7 +36,7 @@ constexpr useconds_t kRetryMicroseconds = 20000;
 // system drops the lock when the process ends, however it ends, so a killed game never blocks
 // the next one.
 ScoreFileLock::ScoreFileLock() {
-  markStep(5100);  // the first part of reading the score file
+  markStep(Step::kScoreLoad);  // the first part of reading the score file
   tabs_.acquire();
   const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
   std::string file;

@@ -35,7 +35,7 @@ std::string headerOf(const GameState& state, const std::string& date) {
 
 // Reads a saved strategy; no value is checked against the ranges the dialog would allow.
 void loadStrategy(Game& game) {
-  markStep(3100);
+  markStep(Step::kStrategyLoad);
   Console& console = game.console;
   Strategy& strategy = game.state.strategy;
   nameFile(console, strategy, " Enter filename for strategy to load:");
@@ -64,7 +64,7 @@ void loadStrategy(Game& game) {
 
 // Writes a new strategy, each item on a line of its own.
 void saveStrategy(Game& game) {
-  markStep(3200);
+  markStep(Step::kStrategySave);
   GameState& state = game.state;
   Strategy& strategy = state.strategy;
   nameFile(game.console, strategy, " Enter filename to save this strategy as:");

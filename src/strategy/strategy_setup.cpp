@@ -78,7 +78,7 @@ void askStandAt(Game& game) {
 
 // The set-up of an automatic game: load a saved strategy, or ask for a new one and save it.
 void setUpStrategy(Game& game) {
-  markStep(3000);
+  markStep(Step::kStrategyQuestions);
   GameState& state = game.state;
   Console& console = game.console;
 
@@ -98,7 +98,7 @@ void setUpStrategy(Game& game) {
 
 // Asks until the answer is a single Y or N, in either case.
 std::string askYesNo(Console& console) {
-  markStep(7500);
+  markStep(Step::kYesOrNo);
   std::string answer;
   while (answer != "Y" && answer != "N") {
     console.setForeground(kBlack);

@@ -17,7 +17,7 @@ constexpr char kBottomRow[] = "\xc8\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xbc";  // â•
 }  // namespace
 
 void drawCard(Console& console, int row, int column, const CardFace& card) {
-  markStep(6500);
+  markStep(Step::kCardDrawn);
   console.setColors(0, 7);
   console.moveCursor(row, column);
   console.printText(kTopRow);

@@ -20,7 +20,7 @@ constexpr float kShortestSleep = 0.001f;
 }  // namespace
 
 void pauseFor(Console& console, float seconds) {
-  markStep(6000);
+  markStep(Step::kPause);
   if (seconds < 0) seconds = 0;
   float start = console.secondsSinceMidnight();
   for (;;) {

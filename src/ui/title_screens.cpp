@@ -19,7 +19,7 @@ constexpr int kBannerColor2 = 0;
 
 // The banner on rows 1 to 9 of a cleared light-grey screen; the cursor ends at row 10.
 void showTitleBanner(Console& console, Random& random, const BannerText& banner) {
-  markStep(12000);
+  markStep(Step::kTitleBanner);
   console.setTextMode();
   console.setColors(0, 7, 7);
   console.clearScreen();
@@ -47,7 +47,7 @@ void showTitleBanner(Console& console, Random& random, const BannerText& banner)
 
 // A row of 80 shade characters, each red or black at random.
 void drawShadeRow(Console& console, Random& random, const BannerText& banner) {
-  markStep(18000);
+  markStep(Step::kShadeRow);
   for (int i = 0; i < 80; ++i) {
     bool first = 1 + static_cast<int>(2 * random.nextReal()) == 1;
     console.setForeground(first ? kBannerColor1 : kBannerColor2);
@@ -78,14 +78,14 @@ void showRules(Console& console) {
 
 // A blank line and " Press Enter to continue"; whatever is typed is discarded.
 void waitForEnter(Console& console) {
-  markStep(7000);
+  markStep(Step::kWaitForEnter);
   console.setForeground(0);
   console.endLine();
   console.inputText(" Press Enter to continue", false);
 }
 
 void showCredits(Console& console, const BannerText& banner) {
-  markStep(7600);
+  markStep(Step::kCredits);
   console.clearScreen();
   console.setForeground(0);
   console.printBlanks(12);

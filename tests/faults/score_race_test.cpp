@@ -174,7 +174,7 @@ TEST_F(ScoreRaceTest, TheLockGivesUpAfterTenSecondsWith70) {
   const pid_t holder = startLockHolder();
   ASSERT_GT(holder, 0);
   const auto started = std::chrono::steady_clock::now();
-  markStep(4242);
+  markStep(Step::kCardDealt);
   const RunError error = runErrorOf([] { ScoreFileLock lock; });
   const auto waited = std::chrono::steady_clock::now() - started;
   ::kill(holder, SIGKILL);

@@ -272,7 +272,7 @@ TEST_F(RecordFileTest, FailedOpensRaiseTheirCodeAndChangeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.forWriting ? "write " : "read ") + c.name);
-    markStep(4242);
+    markStep(Step::kCardDealt);
     RecordFile file;
     const RunError error = runErrorOf([&] {
       if (c.forWriting)
@@ -281,7 +281,7 @@ TEST_F(RecordFileTest, FailedOpensRaiseTheirCodeAndChangeNothing) {
         file.openForReading(c.name);
     });
     EXPECT_EQ(error.code, c.code);
-    EXPECT_EQ(error.step, 4242);
+    EXPECT_EQ(error.step, 4000);
     EXPECT_FALSE(file.isOpen());
     EXPECT_EQ(listing(), before);
   }
@@ -617,7 +617,7 @@ TEST_F(RecordFileTest, AFullDiskRaises61AndKeepsTheOldFile) {
   for (rlim_t limit : {rlim_t{0}, rlim_t{2}, rlim_t{4}, rlim_t{5}}) {
     SCOPED_TRACE(limit);
     const RunError error = runErrorWithFileSizeLimit(limit, [] {
-      markStep(3200);
+      markStep(Step::kStrategySave);
       RecordFile file;
       file.openForWriting("OLD.TXT");
       file.writeNumber(12);
@@ -650,13 +650,13 @@ TEST_F(RecordFileTest, AFullDiskWhileWritingInPlaceKeepsTheOldFile) {
     writeFile("OLD.TXT", c.old);
     std::filesystem::create_hard_link("OLD.TXT", "SECOND.TXT");
     const RunError error = runErrorWithFileSizeLimit(c.limit, [] {
-      markStep(5000);
+      markStep(Step::kScoreSave);
       RecordFile file;
       file.openForWriting("OLD.TXT");
       file.writeNumber(12);
-      markStep(5020);
+      markStep(Step::kScoreSaveName);
       file.writeText("more");
-      markStep(5050);
+      markStep(Step::kScoreSaveClose);
       file.close();
     });
     if (c.after == c.old) {

@@ -90,14 +90,14 @@ TEST(FormatNumber, NotFiniteRaisesBadNumberAtCurrentStep) {
   const float bad[] = {std::numeric_limits<float>::infinity(),
                        -std::numeric_limits<float>::infinity(),
                        std::numeric_limits<float>::quiet_NaN()};
-  markStep(321);
+  markStep(Step::kTableDrawn);
   for (float value : bad) {
     try {
       formatNumber(value, 7);
       ADD_FAILURE() << "no failure for " << value;
     } catch (const RunError& error) {
       EXPECT_EQ(error.code, kBadNumber);
-      EXPECT_EQ(error.step, 321);
+      EXPECT_EQ(error.step, 3900);
     }
   }
 }

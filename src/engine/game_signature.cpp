@@ -1,6 +1,6 @@
 #include "engine/game_signature.h"
 
-#include <bit>
+#include <cstring>
 
 namespace cardvale {
 
@@ -10,7 +10,9 @@ constexpr std::uint32_t kOffsetBasis = 2166136261U;
 constexpr std::uint32_t kPrime = 16777619U;
 
 void mix(std::uint32_t& hash, float value) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
+  std::uint32_t bits = 0;
+  static_assert(sizeof bits == sizeof value);
+  std::memcpy(&bits, &value, sizeof bits);
   for (int shift = 0; shift < 32; shift += 8) {
     hash ^= (bits >> shift) & 0xffU;
     hash *= kPrime;

@@ -7,6 +7,7 @@
 #include "records/high_score_screen.h"
 #include "records/score_file.h"
 #include "records/score_file_lock.h"
+#include "ui/colors.h"
 #include "ui/number_printing.h"
 #include "ui/title_screens.h"
 
@@ -16,12 +17,12 @@ void showEndOfGame(Game& game) {
   GameState& state = game.state;
   Console& console = game.console;
 
-  console.setColors(1, 7, 7);
+  console.setColors(color::kBlue, color::kLightGray, color::kLightGray);
   console.clearScreen();
   console.printText(" End of the game - cash in your chips!");
   console.endLine();
   console.endLine();
-  console.setForeground(0);
+  console.setForeground(color::kBlack);
   console.printText(" You came in with \x9c");
   printNumber(console, state.startChips);
   console.printText("and walk away with \x9c");
@@ -36,11 +37,11 @@ void showEndOfGame(Game& game) {
   console.printText(" hands with the following results:");
   console.endLine();
   for (int k = 1; k <= 7; ++k) {
-    console.setForeground(0);
+    console.setForeground(color::kBlack);
     console.moveCursor(7 + k, 2);
     console.printText(state.tables.outcomeText[k]);
     console.endLine();
-    console.setForeground(4);
+    console.setForeground(color::kRed);
     console.moveCursor(7 + k, 40);
     console.printText(formatUsing("#,###", state.outcomeCounts[k]));
     console.endLine();
@@ -53,7 +54,7 @@ void showEndOfGame(Game& game) {
   ScoreFileLock lock;
   loadScoreBoard(board);
   recordGame(board, state.chips, state.startChips);
-  console.setForeground(0);
+  console.setForeground(color::kBlack);
   console.endLine();
   console.printText(" Over the ");
   printNumber(console, board.gamesPlayed);

@@ -2,6 +2,7 @@
 
 #include "app/run_game.h"
 #include "core/run_error.h"
+#include "ui/colors.h"
 #include "ui/number_printing.h"
 
 namespace cardvale {
@@ -11,12 +12,12 @@ void handleRunError(Game& game, const RunError& error) {
   markStep(Step::kErrorScreen);
   Console& console = game.console;
   try {
-    console.setForeground(4);
+    console.setForeground(color::kRed);
     console.endLine();
     console.endLine();
     console.printText(" *** ERROR ***");
     console.endLine();
-    console.setForeground(0);
+    console.setForeground(color::kBlack);
     console.endLine();
     console.printText(" ERR ");
     printNumber(console, static_cast<float>(error.code));
@@ -24,14 +25,14 @@ void handleRunError(Game& game, const RunError& error) {
     printLongNumber(console, static_cast<float>(error.step));
     console.endLine();
     if (error.code == kFileNotFound) {
-      console.setForeground(4);
+      console.setForeground(color::kRed);
       console.endLine();
       console.printText(
           " Be sure to copy all files from the ZIP to the same folder before playing.");
       console.endLine();
     }
     console.endLine();
-    console.setForeground(0);
+    console.setForeground(color::kBlack);
     console.inputText("Press Enter to finish", false);
   } catch (const RunError& failure) {
     throw ErrorHandlerFailed{failure.code};

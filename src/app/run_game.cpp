@@ -1,6 +1,5 @@
 #include "app/run_game.h"
 
-#include <cmath>
 #include <new>
 
 #include "app/end_of_game.h"
@@ -11,15 +10,17 @@
 #include "engine/opening_deal.h"
 #include "engine/player_turn.h"
 #include "engine/shoe.h"
+#include "engine/stake_rules.h"
 #include "strategy/auto_player.h"
 #include "strategy/strategy_setup.h"
+#include "version.h"
 
 namespace cardvale {
 
 void startUp(Game& game) {
   GameState& state = game.state;
   loadCreditName(state);
-  state.version = 1.08f;
+  state.version = kVersionNumber;
   state.year = 2003;
   state.title = "Cardvale";
   state.shadeChar = "\xb0";
@@ -55,14 +56,13 @@ void askOpeningQuestions(Game& game) {
   console.endLine();
 
   state.stake = 0;
-  auto wholeFives = [](float stake) { return stake / 5 == std::floor(stake / 5); };
-  while (state.stake < 5 || state.stake > 25 || !wholeFives(state.stake)) {
+  while (!validStake(state.stake, kFirstMaximumStake)) {
     state.stake = console.inputNumber(
         " How much do you want to stake on each hand (\x9c"
         "5-\x9c"
         "25) \x9c",
         false);
-    if (!wholeFives(state.stake)) {
+    if (!isWholeFives(state.stake)) {
       console.printText(
           " It must be a multiple of \x9c"
           "5 (\x9c"

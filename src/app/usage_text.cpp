@@ -5,6 +5,7 @@
 
 #include "app/installed_files.h"
 #include "install_paths.h"
+#include "version.h"
 
 namespace cardvale {
 

@@ -1,31 +1,21 @@
 #include "engine/between_hands.h"
 
 #include <cassert>
-#include <cmath>
 #include <string>
 
 #include "core/run_error.h"
 #include "engine/key_text.h"
+#include "engine/stake_rules.h"
+#include "ui/colors.h"
 #include "ui/number_printing.h"
 
 namespace cardvale {
-
-namespace {
-
-constexpr float kMinimumStake = 5;
-
-// At least the minimum, within the maximum, and a whole multiple of 5.
-bool validStake(float stake, float maxStake) {
-  return stake >= kMinimumStake && stake <= maxStake && stake / 5 == std::floor(stake / 5);
-}
-
-}  // namespace
 
 void betweenHands(Game& game) {
   markStep(Step::kBetweenHands);
   GameState& state = game.state;
   Console& console = game.console;
-  console.setColors(10, 2);
+  console.setColors(color::kLightGreen, color::kGreen);
   console.printText(" Press S to change stake, Q to quit or any other key for another hand.");
   console.endLine();
 
@@ -47,15 +37,6 @@ void betweenHands(Game& game) {
   if ((keyIs(state.lastKey, 'S') || keyIs(state.lastKey, 's')) && state.chips >= kMinimumStake) {
     changeStake(game, maxStake);
   }
-}
-
-// The order matters: the 25 floor and 50 cap come before the limit of the chips held.
-float maxStakeFor(float chips) {
-  float m = 5 * std::floor(chips / 20 + 0.5f);
-  if (m < 25) m = 25;
-  if (m > 50) m = 50;
-  if (chips < m) m = chips;
-  return m;
 }
 
 void changeStake(Game& game, float maxStake) {

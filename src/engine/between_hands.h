@@ -5,8 +5,6 @@ namespace cardvale {
 
 // After each hand: change the stake (S), quit (Q) or another hand (any other key).
 void betweenHands(Game& game);
-// The highest stake allowed for the next hand with these chips.
-float maxStakeFor(float chips);
 // Asks for a new stake until a valid one is entered.
 void changeStake(Game& game, float maxStake);
 

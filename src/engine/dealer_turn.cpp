@@ -5,6 +5,7 @@
 #include "engine/draw_table.h"
 #include "engine/hand_evaluation.h"
 #include "engine/shoe.h"
+#include "ui/colors.h"
 #include "ui/pause_timer.h"
 
 namespace cardvale {
@@ -56,7 +57,7 @@ void dealerTurn(Game& game) {
 void settleHand(Game& game) {
   GameState& state = game.state;
   game.console.moveCursor(9, 1);
-  game.console.setColors(10, 2);
+  game.console.setColors(color::kLightGreen, color::kGreen);
   state.outcome = 0;
   const float player = state.totals[kPlayer];
   const float dealer = state.totals[kDealer];
@@ -81,7 +82,7 @@ void settleHand(Game& game) {
 
 void showStatusLine(Game& game) {
   Console& console = game.console;
-  console.setColors(15, 2);
+  console.setColors(color::kWhite, color::kGreen);
   console.moveCursor(15, 2);
   printStatusItems(game);
   // Three blanks cover what a longer earlier line left behind.

@@ -3,6 +3,7 @@
 #include "core/run_error.h"
 #include "engine/table_entry.h"
 #include "ui/card_picture.h"
+#include "ui/colors.h"
 #include "ui/number_printing.h"
 
 namespace cardvale {
@@ -11,7 +12,7 @@ void drawTable(Game& game) {
   markStep(Step::kTableDrawn);
   GameState& state = game.state;
   Console& console = game.console;
-  console.setColors(15, 2, 2);
+  console.setColors(color::kWhite, color::kGreen, color::kGreen);
   console.moveCursor(7, 2);
   console.printText("Dealer - hand number");
   printNumber(console, state.handNumber);

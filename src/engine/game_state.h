@@ -51,9 +51,13 @@ struct CardTables {
   std::array<std::string, 8> outcomeText{};  // by outcome 1..7
 };
 
+// The lowest and highest dealer's first-card values that a strategy stands by: two up to an ace.
+inline constexpr int kFirstDealerValue = 2;
+inline constexpr int kLastDealerValue = 11;
+
 // The automatic player's settings.
 struct Strategy {
-  std::array<float, 12> standAt{};  // by the dealer's first card value 2..11
+  std::array<float, kLastDealerValue + 1> standAt{};  // by the dealer's first card value
   float maxHands = 0;
   float walkAwayLevel = 0;
   float reserved = 0;

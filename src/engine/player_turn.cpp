@@ -6,6 +6,7 @@
 #include "engine/hand_evaluation.h"
 #include "engine/key_text.h"
 #include "engine/shoe.h"
+#include "ui/colors.h"
 
 namespace cardvale {
 
@@ -33,13 +34,13 @@ void playerTurn(Game& game) {
   state.playerBust = 0;
   state.stakeMultiplier = 1;
 
-  console.setBackground(2);
+  console.setBackground(color::kGreen);
   console.clearScreen();
   while (state.playerToAct == 1) {
     drawTable(game);
     handTotal(state, kPlayer);
     console.moveCursor(9, 1);
-    console.setColors(10, 2);
+    console.setColors(color::kLightGreen, color::kGreen);
     console.printText(mayDoubleDown(state) ? kFullPrompt : kShortPrompt);
     console.endLine();
 

@@ -4,6 +4,7 @@
 
 #include "core/run_error.h"
 #include "engine/table_entry.h"
+#include "ui/colors.h"
 #include "ui/pause_timer.h"
 
 namespace cardvale {
@@ -33,7 +34,7 @@ void shuffleShoe(Game& game) {
   Console& console = game.console;
   shoe.packs = kPacks;
 
-  console.setColors(15, 2, 2);
+  console.setColors(color::kWhite, color::kGreen, color::kGreen);
   console.clearScreen();
   console.moveCursor(10, 5);
   console.printText("The dealer is now shuffling his four packs of cards...");

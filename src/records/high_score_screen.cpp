@@ -2,13 +2,13 @@
 
 #include "core/number_forms.h"
 #include "core/run_error.h"
+#include "ui/colors.h"
 #include "ui/console.h"
 #include "ui/number_printing.h"
 
 namespace cardvale {
 
 namespace {
-constexpr int kBlack = 0, kBlue = 1, kRed = 4;
 constexpr int kNameColumn = 5, kScoreColumn = 45;
 }  // namespace
 
@@ -16,23 +16,23 @@ constexpr int kNameColumn = 5, kScoreColumn = 45;
 void showHighScores(Console& console, const ScoreBoard& board) {
   markStep(Step::kHighScores);
   console.clearScreen();
-  console.setColors(kBlue);
+  console.setColors(color::kBlue);
   console.printText(" High Scores - most profitable sessions");
   console.endLine();
   for (int k = 1; k <= 20; ++k) {
     const int row = k + 2;
     markStep(Step::kHighScorePlace);
-    console.setColors(kBlue);
+    console.setColors(color::kBlue);
     console.moveCursor(row, 1);
     printNumber(console, static_cast<float>(k));
     console.endLine();
     markStep(Step::kHighScoreName);
-    console.setColors(kRed);
+    console.setColors(color::kRed);
     console.moveCursor(row, kNameColumn);
     console.printText(board.entries[k].name);
     console.endLine();
     markStep(Step::kHighScoreScore);
-    console.setColors(kBlack);
+    console.setColors(color::kBlack);
     console.moveCursor(row, kScoreColumn);
     console.printText(formatUsing("\x9c##,###.##", board.entries[k].score));
     console.endLine();

@@ -16,9 +16,6 @@ namespace {
 // Appended to whatever name was typed, also to a name that has an extension already.
 constexpr const char* kExtension = ".KST";
 
-constexpr int kFirstDealerValue = 2;
-constexpr int kLastDealerValue = 11;
-
 // Asks for a file name while none is set, then appends the extension.
 void nameFile(Console& console, Strategy& strategy, const char* prompt) {
   while (strategy.fileName.empty()) strategy.fileName = console.inputText(prompt, false);

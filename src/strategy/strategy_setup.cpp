@@ -3,6 +3,7 @@
 #include "core/run_error.h"
 #include "engine/banner_text.h"
 #include "strategy/strategy_file.h"
+#include "ui/colors.h"
 #include "ui/console.h"
 #include "ui/number_printing.h"
 #include "ui/title_screens.h"
@@ -10,13 +11,6 @@
 namespace cardvale {
 
 namespace {
-
-constexpr int kBlue = 1;
-constexpr int kBlack = 0;
-
-// The lowest and highest dealer's first-card values: two up to an ace.
-constexpr int kFirstDealerValue = 2;
-constexpr int kLastDealerValue = 11;
 
 // Asks for the walk-away rules: the most hands to play and the chips to leave at.
 void askWalkAway(Game& game) {
@@ -26,14 +20,14 @@ void askWalkAway(Game& game) {
 
   showTitleBanner(console, game.random, bannerOf(state));
   console.endLine();
-  console.setForeground(kBlue);
+  console.setForeground(color::kBlue);
   console.printText(" You will be assumed to walk away at the earlier of:");
   console.endLine();
   console.printText(
       " (a) you run out of money (b) after X hands (c) when money rises to \x9c"
       "Y");
   console.endLine();
-  console.setForeground(kBlack);
+  console.setForeground(color::kBlack);
 
   while (strategy.maxHands < 1 || strategy.maxHands > 9999) {
     strategy.maxHands =
@@ -53,13 +47,13 @@ void askStandAt(Game& game) {
 
   showTitleBanner(console, game.random, bannerOf(game.state));
   console.endLine();
-  console.setForeground(kBlue);
+  console.setForeground(color::kBlue);
   console.printText(" You will be assumed to draw cards until either");
   console.endLine();
   console.printText(" (a) you're bust (b) your hand totals X or more");
   console.endLine();
   console.endLine();
-  console.setForeground(kBlack);
+  console.setForeground(color::kBlack);
   console.printText(" For (b), enter the values (between 12 and 21) you want to stand at.");
   console.endLine();
 
@@ -101,7 +95,7 @@ std::string askYesNo(Console& console) {
   markStep(Step::kYesOrNo);
   std::string answer;
   while (answer != "Y" && answer != "N") {
-    console.setForeground(kBlack);
+    console.setForeground(color::kBlack);
     answer = console.inputText(" Yes (Y) or No (N) ", true);
     if (answer == "y") answer = "Y";
     if (answer == "n") answer = "N";

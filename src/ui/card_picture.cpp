@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/run_error.h"
+#include "ui/colors.h"
 #include "ui/console.h"
 #include "ui/number_printing.h"
 
@@ -18,7 +19,7 @@ constexpr char kBottomRow[] = "\xc8\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xbc";  // â•
 
 void drawCard(Console& console, int row, int column, const CardFace& card) {
   markStep(Step::kCardDrawn);
-  console.setColors(0, 7);
+  console.setColors(color::kBlack, color::kLightGray);
   console.moveCursor(row, column);
   console.printText(kTopRow);
   console.endLine();
@@ -32,7 +33,7 @@ void drawCard(Console& console, int row, int column, const CardFace& card) {
   console.endLine();
 
   // Hearts and diamonds are red, clubs and spades black.
-  console.setColors(card.suit < 3 ? 4 : 0);
+  console.setColors(card.suit < 3 ? color::kRed : color::kBlack);
   console.moveCursor(row + 1, column + 2);
   console.printText(card.name);
   console.endLine();
@@ -48,7 +49,7 @@ void drawCard(Console& console, int row, int column, const CardFace& card) {
   printNumber(console, card.value);
   console.printText(" ");
   console.endLine();
-  console.setColors(std::nullopt, 2);
+  console.setColors(std::nullopt, color::kGreen);
 }
 
 }  // namespace cardvale

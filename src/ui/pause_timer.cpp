@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/run_error.h"
+#include "ui/colors.h"
 #include "ui/console.h"
 
 namespace cardvale {
@@ -29,7 +30,7 @@ void pauseFor(Console& console, float seconds) {
     if (console.secondsSinceMidnight() - start < kClockJumpBack) {
       start = console.secondsSinceMidnight();
       elapsed = 0;
-      console.setColors(4);
+      console.setColors(color::kRed);
       console.printText("Timing Error! Game continues.");
       console.endLine();
     }

@@ -2,6 +2,7 @@
 
 #include "core/random.h"
 #include "core/run_error.h"
+#include "ui/colors.h"
 #include "ui/console.h"
 #include "ui/number_printing.h"
 
@@ -12,8 +13,8 @@ const char* const kDownloadAddress = "https://cardvale.example.org/games";
 namespace {
 
 // The banner's two colours: red accents and black.
-constexpr int kBannerColor1 = 4;
-constexpr int kBannerColor2 = 0;
+constexpr int kBannerColor1 = color::kRed;
+constexpr int kBannerColor2 = color::kBlack;
 
 }  // namespace
 
@@ -21,7 +22,7 @@ constexpr int kBannerColor2 = 0;
 void showTitleBanner(Console& console, Random& random, const BannerText& banner) {
   markStep(Step::kTitleBanner);
   console.setTextMode();
-  console.setColors(0, 7, 7);
+  console.setColors(color::kBlack, color::kLightGray, color::kLightGray);
   console.clearScreen();
   drawShadeRow(console, random, banner);
   drawShadeRow(console, random, banner);
@@ -53,7 +54,7 @@ void drawShadeRow(Console& console, Random& random, const BannerText& banner) {
     console.setForeground(first ? kBannerColor1 : kBannerColor2);
     console.printText(banner.shadeChar);
   }
-  console.setForeground(0);
+  console.setForeground(color::kBlack);
 }
 
 void showRules(Console& console) {
@@ -79,7 +80,7 @@ void showRules(Console& console) {
 // A blank line and " Press Enter to continue"; whatever is typed is discarded.
 void waitForEnter(Console& console) {
   markStep(Step::kWaitForEnter);
-  console.setForeground(0);
+  console.setForeground(color::kBlack);
   console.endLine();
   console.inputText(" Press Enter to continue", false);
 }
@@ -87,7 +88,7 @@ void waitForEnter(Console& console) {
 void showCredits(Console& console, const BannerText& banner) {
   markStep(Step::kCredits);
   console.clearScreen();
-  console.setForeground(0);
+  console.setForeground(color::kBlack);
   console.printBlanks(12);
   console.printText(banner.title);
   console.printText(" v");
@@ -144,7 +145,7 @@ void showCredits(Console& console, const BannerText& banner) {
     console.endLine();
   }
   console.endLine();
-  console.setForeground(0);
+  console.setForeground(color::kBlack);
   console.inputText("Press Enter to finish", false);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/run_error.h"
+#include "engine/stake_rules.h"
 #include "platform/platform.h"
 #include "support/cp437_text.h"
 #include "support/screen_rows.h"

@@ -19,6 +19,7 @@
 #include "records/score_file.h"
 #include "records/score_file_lock.h"
 #include "strategy/strategy_file.h"
+#include "version.h"
 
 namespace cardvale {
 namespace {
@@ -57,7 +58,7 @@ struct StrategyGame {
   Game game{console, random};
   StrategyGame() {
     game.state.title = "Cardvale";
-    game.state.version = 1.08f;
+    game.state.version = kVersionNumber;
     game.state.playerName = "Ann";
     console.setTextMode();
   }

@@ -16,6 +16,7 @@
 #include "records/records_fixture.h"
 #include "records/score_file.h"
 #include "records/score_file_lock.h"
+#include "version.h"
 
 namespace cardvale {
 namespace {
@@ -56,7 +57,7 @@ bool endGame(const std::string& name, float chips) {
   Game game(console, random);
   GameState& state = game.state;
   state.title = "Cardvale";
-  state.version = 1.08f;
+  state.version = kVersionNumber;
   state.year = 2003;
   state.shadeChar = "\xb0";
   loadCardTables(state);

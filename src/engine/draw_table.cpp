@@ -1,6 +1,7 @@
 #include "engine/draw_table.h"
 
 #include "core/run_error.h"
+#include "engine/status_line.h"
 #include "engine/table_entry.h"
 #include "ui/card_picture.h"
 #include "ui/colors.h"
@@ -35,15 +36,6 @@ void drawTable(Game& game) {
       }
     }
   }
-}
-
-void printStatusItems(Game& game) {
-  Console& console = game.console;
-  console.printText(game.state.playerName);
-  console.printText(" - Chips \x9c");
-  printNumber(console, game.state.chips);
-  console.printText(" - Stake \x9c");
-  printNumber(console, game.state.stake);
 }
 
 }  // namespace cardvale

@@ -6,6 +6,8 @@
 
 #include "engine/hand_evaluation.h"
 #include "engine/player_turn.h"
+#include "engine/settlement.h"
+#include "engine/status_line.h"
 #include "support/cp437_text.h"
 #include "support/screen_rows.h"
 #include "support/table_game.h"

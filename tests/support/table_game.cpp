@@ -8,7 +8,9 @@
 #include "engine/dealer_turn.h"
 #include "engine/hand_evaluation.h"
 #include "engine/player_turn.h"
+#include "engine/settlement.h"
 #include "engine/shoe.h"
+#include "engine/status_line.h"
 
 namespace cardvale::testing {
 

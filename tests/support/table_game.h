@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/random.h"
+#include "engine/deal_hand.h"
 #include "engine/game.h"
-#include "engine/opening_deal.h"
 #include "platform/headless_platform.h"
 #include "ui/console.h"
 

@@ -1,4 +1,4 @@
-#include "engine/opening_deal.h"
+#include "engine/deal_hand.h"
 
 #include "engine/hand_evaluation.h"
 #include "engine/shoe.h"

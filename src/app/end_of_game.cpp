@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/run_game.h"
+#include "core/cp437_text.h"
 #include "core/number_forms.h"
 #include "records/high_score_screen.h"
 #include "records/score_file.h"
@@ -23,12 +24,12 @@ void showEndOfGame(Game& game) {
   console.endLine();
   console.endLine();
   console.setForeground(color::kBlack);
-  console.printText(" You came in with \x9c");
+  console.printText(" You came in with £"_cp437);
   printNumber(console, state.startChips);
-  console.printText("and walk away with \x9c");
+  console.printText("and walk away with £"_cp437);
   printNumber(console, state.chips);
   console.endLine();
-  console.printText(" The maximum number of chips you had at any stage was \x9c");
+  console.printText(" The maximum number of chips you had at any stage was £"_cp437);
   printNumber(console, state.maxChips);
   console.endLine();
   console.endLine();
@@ -58,7 +59,7 @@ void showEndOfGame(Game& game) {
   console.endLine();
   console.printText(" Over the ");
   printNumber(console, board.gamesPlayed);
-  console.printText(" games played to date the casino is \x9c");
+  console.printText(" games played to date the casino is £"_cp437);
   printLongNumber(console, std::fabs(board.playersNet));
   // A negative net total means the players have lost: the casino is up.
   console.printText(board.playersNet < 0 ? " up." : " down.");

@@ -4,6 +4,7 @@
 
 #include "app/end_of_game.h"
 #include "app/error_screen.h"
+#include "core/cp437_text.h"
 #include "engine/between_hands.h"
 #include "engine/card_tables.h"
 #include "engine/deal_hand.h"
@@ -25,7 +26,7 @@ void startUp(Game& game) {
   state.version = kVersionNumber;
   state.year = 2003;
   state.title = "Cardvale";
-  state.shadeChar = "\xb0";
+  state.shadeChar = "░"_cp437;
   // The generator was seeded from the time of day before the game was handed to us.
   state.pauseSeconds = 0.75f;
   loadCardTables(state);
@@ -48,10 +49,7 @@ void askOpeningQuestions(Game& game) {
 
   while (state.chips < 20 || state.chips > 1000) {
     state.chips = console.inputNumber(
-        " How much money do you want to take to the casino? (\x9c"
-        "20-\x9c"
-        "1,000) \x9c",
-        false);
+        " How much money do you want to take to the casino? (£20-£1,000) £"_cp437, false);
   }
   state.startChips = state.chips;
   state.maxChips = state.chips;
@@ -59,17 +57,10 @@ void askOpeningQuestions(Game& game) {
 
   state.stake = 0;
   while (!validStake(state.stake, kFirstMaximumStake)) {
-    state.stake = console.inputNumber(
-        " How much do you want to stake on each hand (\x9c"
-        "5-\x9c"
-        "25) \x9c",
-        false);
+    state.stake =
+        console.inputNumber(" How much do you want to stake on each hand (£5-£25) £"_cp437, false);
     if (!isWholeFives(state.stake)) {
-      console.printText(
-          " It must be a multiple of \x9c"
-          "5 (\x9c"
-          "5, \x9c"
-          "10 etc)");
+      console.printText(" It must be a multiple of £5 (£5, £10 etc)"_cp437);
       console.endLine();
     }
   }

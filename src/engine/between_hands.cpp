@@ -3,6 +3,7 @@
 #include <cassert>
 #include <string>
 
+#include "core/cp437_text.h"
 #include "core/run_error.h"
 #include "engine/key_text.h"
 #include "engine/stake_rules.h"
@@ -46,18 +47,16 @@ void changeStake(Game& game, float maxStake) {
   state.stake = 0;
   while (!validStake(state.stake, maxStake)) {
     console.moveCursor(12, 2);
-    console.printText("Enter new stake (\x9c 5 - \x9c");
+    console.printText("Enter new stake (£ 5 - £"_cp437);
     printNumber(console, maxStake);
-    console.printText(
-        "and must be a multiple of \x9c"
-        "5)");
+    console.printText("and must be a multiple of £5)"_cp437);
     console.endLine();
     // Blanks out the earlier answer.
     console.moveCursor(13, 2);
     console.printText(std::string(70, ' '));
     console.endLine();
     console.moveCursor(13, 2);
-    state.stake = console.inputNumber("\x9c", false);
+    state.stake = console.inputNumber("£"_cp437, false);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/status_line.h"
 
+#include "core/cp437_text.h"
 #include "ui/colors.h"
 #include "ui/number_printing.h"
 
@@ -8,9 +9,9 @@ namespace cardvale {
 void printStatusItems(Game& game) {
   Console& console = game.console;
   console.printText(game.state.playerName);
-  console.printText(" - Chips \x9c");
+  console.printText(" - Chips £"_cp437);
   printNumber(console, game.state.chips);
-  console.printText(" - Stake \x9c");
+  console.printText(" - Stake £"_cp437);
   printNumber(console, game.state.stake);
 }
 

@@ -4,7 +4,7 @@
 
 namespace cardvale {
 
-// Prints the player's name, " - Chips \x9c", the chips, " - Stake \x9c" and the stake at the
+// Prints the player's name, " - Chips £", the chips, " - Stake £" and the stake at the
 // cursor.
 void printStatusItems(Game& game);
 // Rewrites the status line on row 15 and leaves the cursor at row 11, column 1.

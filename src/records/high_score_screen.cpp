@@ -1,5 +1,6 @@
 #include "records/high_score_screen.h"
 
+#include "core/cp437_text.h"
 #include "core/number_forms.h"
 #include "core/run_error.h"
 #include "ui/colors.h"
@@ -34,7 +35,7 @@ void showHighScores(Console& console, const ScoreBoard& board) {
     markStep(Step::kHighScoreScore);
     console.setColors(color::kBlack);
     console.moveCursor(row, kScoreColumn);
-    console.printText(formatUsing("\x9c##,###.##", board.entries[k].score));
+    console.printText(formatUsing("£##,###.##"_cp437, board.entries[k].score));
     console.endLine();
     markStep(Step::kHighScoreShown);
   }

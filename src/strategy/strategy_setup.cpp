@@ -1,5 +1,6 @@
 #include "strategy/strategy_setup.h"
 
+#include "core/cp437_text.h"
 #include "core/run_error.h"
 #include "engine/banner_text.h"
 #include "strategy/strategy_file.h"
@@ -23,9 +24,7 @@ void askWalkAway(Game& game) {
   console.setForeground(color::kBlue);
   console.printText(" You will be assumed to walk away at the earlier of:");
   console.endLine();
-  console.printText(
-      " (a) you run out of money (b) after X hands (c) when money rises to \x9c"
-      "Y");
+  console.printText(" (a) you run out of money (b) after X hands (c) when money rises to £Y"_cp437);
   console.endLine();
   console.setForeground(color::kBlack);
 
@@ -36,7 +35,7 @@ void askWalkAway(Game& game) {
   // A level equal to the chips is accepted, so the game may end after the first hand.
   while (state.chips > strategy.walkAwayLevel) {
     strategy.walkAwayLevel =
-        console.inputNumber(" For (c), at what level of chips will you walk away \x9c", false);
+        console.inputNumber(" For (c), at what level of chips will you walk away £"_cp437, false);
   }
 }
 

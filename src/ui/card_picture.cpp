@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/cp437_text.h"
 #include "core/run_error.h"
 #include "ui/colors.h"
 #include "ui/console.h"
@@ -11,9 +12,9 @@ namespace cardvale {
 
 namespace {
 
-constexpr char kTopRow[] = "\xc9\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xbb";  // ╔════════╗
-constexpr char kInnerRow[] = "\xba        \xba";                        // ║        ║
-constexpr char kBottomRow[] = "\xc8\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xbc";  // ╚════════╝
+constexpr std::string_view kTopRow = "╔════════╗"_cp437;
+constexpr std::string_view kInnerRow = "║        ║"_cp437;
+constexpr std::string_view kBottomRow = "╚════════╝"_cp437;
 
 }  // namespace
 

@@ -1,31 +1,25 @@
 // Whole automatic games through the headless console: the strategy plays until it walks away.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <memory>
 #include <string>
 
-#include "app/run_game.h"
 #include "core/number_forms.h"
-#include "platform/headless_platform.h"
+#include "support/headless_game.h"
 #include "support/screen_rows.h"
-#include "support/temp_directory.h"
 
 namespace cardvale {
 namespace {
 
 using testing::rowTrimmed;
 
-class AutomaticGameTest : public InTempDirectory {
+class AutomaticGameTest : public HeadlessGameTest {
  protected:
-  HeadlessPlatform platform;
-  Console console{platform};
-  SeededRandom random{20031221};
-  Game game{console, random};
+  AutomaticGameTest() : HeadlessGameTest(std::make_unique<SeededRandom>(20031221)) {}
 
   void SetUp() override {
-    InTempDirectory::SetUp();
-    std::filesystem::copy_file(std::filesystem::path(CARDVALE_SOURCE_DIR) / "data/CARDVALE.HST",
-                               "CARDVALE.HST");
+    HeadlessGameTest::SetUp();
+    shipScoreFile();
   }
   // Answers the opening questions for an automatic game with a new strategy.
   void enterStrategy(const std::string& maxHands, const std::string& walkAway,
@@ -40,13 +34,6 @@ class AutomaticGameTest : public InTempDirectory {
     platform.typeLine(walkAway);
     for (int v = 2; v <= 11; ++v) platform.typeLine(standAt);
     platform.typeLine("bold");
-  }
-  int play() {
-    try {
-      return runGame(game);
-    } catch (const ScriptEnded&) {
-      return -1;
-    }
   }
 };
 

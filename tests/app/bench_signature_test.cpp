@@ -3,33 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
-#include "app/run_game.h"
 #include "bench_game.h"
 #include "engine/game_signature.h"
-#include "platform/headless_platform.h"
-#include "support/temp_directory.h"
+#include "support/headless_game.h"
 
 namespace cardvale {
 namespace {
 
-class BenchSignature : public InTempDirectory {};
+class BenchSignature : public HeadlessGameTest {
+ protected:
+  BenchSignature() : HeadlessGameTest(std::make_unique<SeededRandom>(bench::kSeed)) {}
+};
 
 TEST_F(BenchSignature, TheFixedAutomaticGameEndsWhereItAlwaysHas) {
-  writeFile("CARDVALE.HST", readFile(std::string(CARDVALE_SOURCE_DIR) + "/data/CARDVALE.HST"));
-  HeadlessPlatform platform;
+  shipScoreFile();
   for (const std::string& line : bench::automaticAnswers(bench::kAutomaticHands)) {
     platform.typeKeys(line);
   }
-  Console console(platform);
-  SeededRandom random(bench::kSeed);
-  Game game(console, random);
-  try {
-    runGame(game);
-  } catch (const ScriptEnded&) {
-    // The game waits at its summary: the hands are over.
-  }
+  EXPECT_EQ(play(), -1);  // waiting at the summary
   EXPECT_EQ(game.state.handNumber, bench::kAutomaticHands);
   char signature[9];
   std::snprintf(signature, sizeof signature, "%08x", gameSignature(game.state));

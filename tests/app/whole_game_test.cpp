@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,8 @@
 #include "engine/card_tables.h"
 #include "platform/headless_platform.h"
 #include "records/record_file.h"
+#include "support/headless_game.h"
 #include "support/screen_rows.h"
-#include "support/temp_directory.h"
 
 namespace cardvale {
 namespace {
@@ -20,35 +21,18 @@ namespace {
 using testing::rowColors;
 using testing::rowTrimmed;
 
-class WholeGameTest : public InTempDirectory {
+class WholeGameTest : public HeadlessGameTest {
  protected:
-  HeadlessPlatform platform;
-  Console console{platform};
   // Every exchange of the shuffle swaps position 1 with itself, so the shoe stays in pack, suit,
   // rank order: the dealer's first card is the ace of hearts, the player's the two and three.
-  SequenceRandom random{{0.0f}};
-  Game game{console, random};
+  WholeGameTest() : HeadlessGameTest(std::make_unique<SequenceRandom>(std::vector<float>{0.0f})) {}
 
-  const Screen& screen() const { return console.screen(); }
-
-  void shipScoreFile() {
-    std::filesystem::copy_file(std::filesystem::path(CARDVALE_SOURCE_DIR) / "data/CARDVALE.HST",
-                               "CARDVALE.HST");
-  }
   void answerOpeningQuestions(const char* stake = "5") {
     platform.typeLine("");  // after the rules
     platform.typeLine("Ann");
     platform.typeLine("100");
     platform.typeLine(stake);
     platform.typeLine("1");
-  }
-  // Plays until the script ends; returns the exit status, or -1 when the game still waits.
-  int play() {
-    try {
-      return runGame(game);
-    } catch (const ScriptEnded&) {
-      return -1;
-    }
   }
 };
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/run_game.h"
 #include "engine/draw_table.h"
 #include "engine/player_turn.h"
 #include "platform/headless_platform.h"
@@ -36,7 +37,7 @@ TEST(TableScreen, ADoubledHandLostToSeventeen) {
   TableGame table;
   testing::stackShoe(table.state, "9H AS 5C TD 8S");
   table.platform.typeKeys("Dx");
-  testing::playStackedHand(table.game);
+  playHand(table.game);  // the game's own sequence of a hand
   expectRows(table.screen(),
              {
                  {1, "╔════════╗╔════════╗", "0/7*20 15/2*60"},
@@ -97,7 +98,7 @@ TEST(TableScreen, ABlackjackAndQuitting) {
   TableGame table;
   testing::stackShoe(table.state, "7C AS KH 9D");
   table.platform.typeKeys(" q");
-  testing::playStackedHand(table.game);
+  playHand(table.game);  // the game's own sequence of a hand
   expectRows(table.screen(), {
                                  {1, "╔════════╗", "0/7*10 15/2*70"},
                                  {4, "║··7·····║", "0/7*10 15/2*70"},
@@ -115,7 +116,7 @@ TEST(TableScreen, ALossForcesTheStakeDown) {
   table.state.stake = 25;
   testing::stackShoe(table.state, "TS TC 6D 7H");
   table.platform.typeKeys(" x25\r22.5\r20\r");
-  testing::playStackedHand(table.game);
+  playHand(table.game);  // the game's own sequence of a hand
   expectRows(table.screen(),
              {
                  {9, "·You lose.", "10/2*10 4/2*70"},

@@ -449,18 +449,7 @@ TEST_F(SaveLayoutsTest, AHugeWalkAwayLevelIsTheLargestFloat) {
   file(game / "CARDVALE.HST", kShippedScores, self_, selfGroup_, 0644);
   GameInTmux tmux(80, 25, false, "", "env -C '" + game.string() + "'");
   ASSERT_TRUE(tmux.answerOpeningQuestions("100", "5", "2"));
-  ASSERT_TRUE(tmux.screenShows("Yes (Y) or No (N) ?"));
-  tmux.keys("n Enter");
-  ASSERT_TRUE(tmux.screenShows("how many hands do you want to play at most?"));
-  tmux.keys("1 Enter");
-  ASSERT_TRUE(tmux.screenShows("at what level of chips will you walk away £"));
-  tmux.keys("1e40 Enter");
-  for (int value = 2; value <= 11; ++value) {
-    ASSERT_TRUE(tmux.screenShows("worth " + std::to_string(value) + " then stand at"));
-    tmux.keys("17 Enter");
-  }
-  ASSERT_TRUE(tmux.screenShows("save this strategy as:"));
-  tmux.keys("HUGE Enter");
+  ASSERT_TRUE(tmux.answerStrategy("1", "1e40", "17", "HUGE"));
   ASSERT_TRUE(tmux.screenShows("cash in your chips!", 30));
   Played played;
   endGame(tmux, played);

@@ -126,6 +126,26 @@ class GameInTmux {
     }
     return true;
   }
+  // Answers the automatic strategy's questions once each shows: no file to load, at most
+  // `hands` hands, walk away at `walkAway`, stand at `standAt` against every dealer's first
+  // card, and save it under the name typed by `nameKeys` (tmux keys).
+  bool answerStrategy(const std::string& hands, const std::string& walkAway,
+                      const std::string& standAt, const std::string& nameKeys) {
+    if (!screenShows("Yes (Y) or No (N) ?")) return false;
+    keys("n Enter");
+    if (!screenShows("how many hands do you want to play at most?")) return false;
+    keys(hands + " Enter");
+    if (!screenShows("at what level of chips will you walk away £")) return false;
+    keys(walkAway + " Enter");
+    for (int value = 2; value <= 11; ++value) {
+      if (!screenShows("worth " + std::to_string(value) + " then stand at")) return false;
+      keys(standAt + " Enter");
+    }
+    if (!screenShows("save this strategy as:")) return false;
+    keys(nameKeys);
+    keys("Enter");
+    return true;
+  }
   // Presses Enter at each closing screen until the game has ended.
   bool answerClosingScreens() {
     std::string answered;

@@ -3,14 +3,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/between_hands.h"
 #include "engine/card_tables.h"
-#include "engine/dealer_turn.h"
 #include "engine/hand_evaluation.h"
-#include "engine/player_turn.h"
-#include "engine/settlement.h"
 #include "engine/shoe.h"
-#include "engine/status_line.h"
 
 namespace cardvale::testing {
 
@@ -51,15 +46,6 @@ TableGame::TableGame() {
 void stackShoe(GameState& state, std::string_view cardsText) {
   int position = indexOf(state.shoe.cardsDealt);
   for (const ShoeCard& next : cards(cardsText)) state.shoe.cards.at(++position) = next;
-}
-
-void playStackedHand(Game& game) {
-  cardvale::dealHand(game);
-  playerTurn(game);
-  dealerTurn(game);
-  settleHand(game);
-  showStatusLine(game);
-  betweenHands(game);
 }
 
 }  // namespace cardvale::testing

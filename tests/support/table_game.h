@@ -35,8 +35,5 @@ struct TableGame {
 
 // Places the cards at positions cardsDealt + 1 onwards, so that dealCard deals them in order.
 void stackShoe(GameState& state, std::string_view cardsText);
-// One hand from the deal to the between-hands step: the deal, the player's turn, the dealer's
-// turn, the settlement, the status line and the between-hands step.
-void playStackedHand(Game& game);
 
 }  // namespace cardvale::testing

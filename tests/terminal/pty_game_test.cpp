@@ -81,18 +81,7 @@ TEST_F(PtyGameTest, AHandOnTheTableThenTheScoreFileTheGameLeaves) {
 TEST_F(PtyGameTest, AnAutomaticGameOfThousandsOfHandsEndsOnItsSummary) {
   GameInTmux game(80, 25);
   ASSERT_TRUE(game.answerOpeningQuestions("1000", "5", "2"));
-  ASSERT_TRUE(game.screenShows("Yes (Y) or No (N) ?"));
-  game.keys("n Enter");
-  ASSERT_TRUE(game.screenShows("how many hands do you want to play at most?"));
-  game.keys("3000 Enter");
-  ASSERT_TRUE(game.screenShows("at what level of chips will you walk away £"));
-  game.keys("100000 Enter");
-  for (int value = 2; value <= 11; ++value) {
-    ASSERT_TRUE(game.screenShows("worth " + std::to_string(value) + " then stand at"));
-    game.keys("17 Enter");
-  }
-  ASSERT_TRUE(game.screenShows("save this strategy as:"));
-  game.keys("PTY Enter");
+  ASSERT_TRUE(game.answerStrategy("3000", "100000", "17", "PTY"));
   ASSERT_TRUE(game.screenShows("cash in your chips!", 60));
 
   std::string screen = game.screen();
@@ -132,19 +121,7 @@ TEST_F(PtyGameTest, AStrategyNamedWithAnAccentIsSavedInUtf8AndLoadsAgain) {
   {
     GameInTmux game(80, 25);
     ASSERT_TRUE(game.answerOpeningQuestions("100", "5", "2"));
-    ASSERT_TRUE(game.screenShows("Yes (Y) or No (N) ?"));
-    game.keys("n Enter");
-    ASSERT_TRUE(game.screenShows("how many hands do you want to play at most?"));
-    game.keys("1 Enter");
-    ASSERT_TRUE(game.screenShows("at what level of chips will you walk away £"));
-    game.keys("100000 Enter");
-    for (int value = 2; value <= 11; ++value) {
-      ASSERT_TRUE(game.screenShows("worth " + std::to_string(value) + " then stand at"));
-      game.keys("16 Enter");
-    }
-    ASSERT_TRUE(game.screenShows("save this strategy as:"));
-    game.keys("-l 'stratégie'");
-    game.keys("Enter");
+    ASSERT_TRUE(game.answerStrategy("1", "100000", "16", "-l 'stratégie'"));
     ASSERT_TRUE(game.screenShows("cash in your chips!", 30));
     EXPECT_EQ(testing::run("ls '" + game.dir().string() + "' | grep KST"), "STRATéGIE.KST\n");
     saved = readFile(game.dir() / name);

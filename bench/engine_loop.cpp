@@ -27,17 +27,17 @@ void settle(GameState& state) {
   const float player = state.totals[kPlayer];
   const float dealer = state.totals[kDealer];
   const float wager = state.stakeMultiplier * state.stake;
-  float outcome = 0;
+  HandOutcome outcome = NoOutcome;
   float change = 0;
-  if (state.blackjack[kPlayer] == 1) outcome = PlayerBlackjack, change = state.stake / 2 * 3;
+  if (state.blackjack[kPlayer]) outcome = PlayerBlackjack, change = state.stake / 2 * 3;
   if (player > 21) outcome = LosePlayerBust, change = -wager;
-  if (dealer > 21 && outcome == 0) outcome = WinDealerBust, change = wager;
-  if (state.blackjack[kDealer] == 1 && state.blackjack[kPlayer] == 0 && outcome == 0) {
+  if (dealer > 21 && outcome == NoOutcome) outcome = WinDealerBust, change = wager;
+  if (state.blackjack[kDealer] && !state.blackjack[kPlayer] && outcome == NoOutcome) {
     outcome = LoseDealerBlackjack, change = -wager;
   }
-  if (player == dealer && outcome == 0) outcome = HandsTied, change = 0;
-  if (dealer < player && outcome == 0) outcome = WinDealerNotBust, change = wager;
-  if (player < dealer && outcome == 0) outcome = LoseNotBust, change = -wager;
+  if (player == dealer && outcome == NoOutcome) outcome = HandsTied, change = 0;
+  if (dealer < player && outcome == NoOutcome) outcome = WinDealerNotBust, change = wager;
+  if (player < dealer && outcome == NoOutcome) outcome = LoseNotBust, change = -wager;
   state.outcome = outcome;
   state.chips += change;
   state.outcomeCounts[static_cast<int>(outcome)] += 1;
@@ -66,22 +66,22 @@ Rate engineAlone(int hands) {
   std::string key;
   for (int n = 0; n < hands; ++n) {
     dealHand(game);
-    state.playerToAct = 1;
-    state.playerBust = 0;
+    state.playerToAct = true;
+    state.playerBust = false;
     state.stakeMultiplier = 1;
-    while (state.playerToAct == 1) {
+    while (state.playerToAct) {
       handTotal(state, kPlayer);
       key = decideTurnKey(game, std::string());
       if (key == "C") dealCard(game, kPlayer);
-      if (key == " ") state.playerToAct = 0;
+      if (key == " ") state.playerToAct = false;
       handTotal(state, kPlayer);
       adjustAces(state, kPlayer);
-      if (state.totals[kPlayer] > 21) state.playerToAct = 0, state.playerBust = 1;
+      if (state.totals[kPlayer] > 21) state.playerToAct = false, state.playerBust = true;
     }
     setBlackjackFlag(state, kPlayer);
     handTotal(state, kDealer);
-    while (state.totals[kDealer] < 17 && state.hands[kDealer].slots[8] == 0 &&
-           state.playerBust == 0 && state.blackjack[kPlayer] == 0 && shoeHasCardLeft(state)) {
+    while (state.totals[kDealer] < 17 && state.hands[kDealer].slots[8] == 0 && !state.playerBust &&
+           !state.blackjack[kPlayer] && shoeHasCardLeft(state)) {
       dealCard(game, kDealer);
       handTotal(state, kDealer);
       adjustAces(state, kDealer);

@@ -87,13 +87,13 @@ void playHand(Game& game) {
   betweenHands(game);
   if (state.chips > state.maxChips) state.maxChips = state.chips;
   if (shoeNeedsRebuild(state)) shuffleShoe(game);
-  if (state.chips < 5) state.playing = 0;
+  if (state.chips < 5) state.playing = false;
 }
 
 // Hands until the game ends, out of line: in the browser's build a call inside the try block
 // goes out through JavaScript, so it is made once a game rather than once a hand.
 [[gnu::noinline]] void playHands(Game& game) {
-  while (game.state.playing == 1) playHand(game);
+  while (game.state.playing) playHand(game);
 }
 
 int runGame(Game& game) {
@@ -102,7 +102,7 @@ int runGame(Game& game) {
   try {
     startUp(game);
     askOpeningQuestions(game);
-    game.state.playing = 1;
+    game.state.playing = true;
     shuffleShoe(game);
     playHands(game);
     showEndOfGame(game);

@@ -18,8 +18,8 @@ static_assert(sizeof kPromptBlanks == 82);
 // The dealer stands on 17 or more (an ace counting 11 included), at eight cards, when the player
 // is bust or has a blackjack, and when the shoe has no card left.
 bool dealerDraws(const GameState& state) {
-  return state.totals[kDealer] < 17 && state.hands[kDealer].slots[8] == 0 &&
-         state.playerBust == 0 && state.blackjack[kPlayer] == 0 && shoeHasCardLeft(state);
+  return state.totals[kDealer] < 17 && state.hands[kDealer].slots[8] == 0 && !state.playerBust &&
+         !state.blackjack[kPlayer] && shoeHasCardLeft(state);
 }
 
 }  // namespace

@@ -34,8 +34,9 @@ struct HandCards {
 inline constexpr int kDealer = 1;
 inline constexpr int kPlayer = 2;
 
-// The seven ways a hand ends.
+// The seven ways a hand ends, and none before its settlement.
 enum HandOutcome : int {
+  NoOutcome = 0,
   PlayerBlackjack = 1,
   WinDealerNotBust = 2,
   WinDealerBust = 3,
@@ -72,16 +73,16 @@ struct GameState {
   float stake = 0;
   float stakeMultiplier = 0;
   float mode = 0;  // 1 keyboard, 2 automatic
-  float playing = 0;
+  bool playing = false;
   float handNumber = 0;
   float pauseSeconds = 0;
   Shoe shoe;
   std::array<HandCards, 3> hands{};  // 1 dealer, 2 player
   std::array<float, 3> totals{};
-  std::array<float, 3> blackjack{};
-  float playerToAct = 0;
-  float playerBust = 0;
-  float outcome = 0;
+  std::array<bool, 3> blackjack{};  // by hand: two cards worth 21
+  bool playerToAct = false;
+  bool playerBust = false;
+  HandOutcome outcome = NoOutcome;
   std::array<float, 8> outcomeCounts{};  // by outcome 1..7
   std::string lastKey;
   Strategy strategy;

@@ -45,7 +45,7 @@ void adjustAces(GameState& state, int hand) {
 void setBlackjackFlag(GameState& state, int hand) {
   bool twoCards = entry(state.hands, static_cast<float>(hand)).slots[3] == 0;
   bool blackjack = entry(state.totals, static_cast<float>(hand)) == 21 && twoCards;
-  entry(state.blackjack, static_cast<float>(hand)) = blackjack ? 1 : 0;
+  entry(state.blackjack, static_cast<float>(hand)) = blackjack;
 }
 
 }  // namespace cardvale

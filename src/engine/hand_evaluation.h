@@ -10,7 +10,7 @@ void handTotal(GameState& state, int hand);
 void lowerAce(GameState& state, int hand, int slot);
 // One pass over slots 1 to 8: while the total is over 21, lowers the slot's ace and re-totals.
 void adjustAces(GameState& state, int hand);
-// blackjack[hand] = 1 when the total is 21 and slot 3 is empty, else 0.
+// blackjack[hand] when the total is 21 and slot 3 is empty.
 void setBlackjackFlag(GameState& state, int hand);
 
 }  // namespace cardvale

@@ -30,13 +30,13 @@ bool mayDoubleDown(const GameState& state) {
 void playerTurn(Game& game) {
   GameState& state = game.state;
   Console& console = game.console;
-  state.playerToAct = 1;
-  state.playerBust = 0;
+  state.playerToAct = true;
+  state.playerBust = false;
   state.stakeMultiplier = 1;
 
   console.setBackground(color::kGreen);
   console.clearScreen();
-  while (state.playerToAct == 1) {
+  while (state.playerToAct) {
     drawTable(game);
     handTotal(state, kPlayer);
     console.moveCursor(9, 1);
@@ -64,12 +64,12 @@ void playerTurn(Game& game) {
       state.lastKey = " ";
       state.stakeMultiplier = 2;
     }
-    if (keyIs(state.lastKey, ' ')) state.playerToAct = 0;
+    if (keyIs(state.lastKey, ' ')) state.playerToAct = false;
     handTotal(state, kPlayer);
     adjustAces(state, kPlayer);
     if (state.totals[kPlayer] > 21) {
-      state.playerToAct = 0;
-      state.playerBust = 1;
+      state.playerToAct = false;
+      state.playerBust = true;
     }
   }
 }

@@ -21,26 +21,28 @@ void settleHand(Game& game) {
   GameState& state = game.state;
   game.console.moveCursor(9, 1);
   game.console.setColors(color::kLightGreen, color::kGreen);
-  state.outcome = 0;
+  state.outcome = NoOutcome;
   const float player = state.totals[kPlayer];
   const float dealer = state.totals[kDealer];
   const float wager = state.stakeMultiplier * state.stake;
 
   // A blackjack pays one and a half times the stake, never doubled.
-  if (state.blackjack[kPlayer] == 1) {
+  if (state.blackjack[kPlayer]) {
     settleAs(game, PlayerBlackjack, " B L A C K J A C K !!! - You win!", state.stake / 2 * 3);
   }
   if (player > 21) settleAs(game, LosePlayerBust, " You lose - you're bust!", -wager);
-  if (dealer > 21 && state.outcome == 0) settleAs(game, WinDealerBust, " You win!!!", wager);
-  if (state.blackjack[kDealer] == 1 && state.blackjack[kPlayer] == 0 && state.outcome == 0) {
+  if (dealer > 21 && state.outcome == NoOutcome)
+    settleAs(game, WinDealerBust, " You win!!!", wager);
+  if (state.blackjack[kDealer] && !state.blackjack[kPlayer] && state.outcome == NoOutcome) {
     settleAs(game, LoseDealerBlackjack, " You lose.", -wager);
   }
-  if (player == dealer && state.outcome == 0) settleAs(game, HandsTied, " Hand tied.", 0);
-  if (dealer < player && state.outcome == 0) {
+  if (player == dealer && state.outcome == NoOutcome) settleAs(game, HandsTied, " Hand tied.", 0);
+  if (dealer < player && state.outcome == NoOutcome) {
     settleAs(game, WinDealerNotBust, " You win!!!", wager);
   }
-  if (player < dealer && state.outcome == 0) settleAs(game, LoseNotBust, " You lose.", -wager);
-  state.outcomeCounts[indexOf(state.outcome)] += 1;
+  if (player < dealer && state.outcome == NoOutcome)
+    settleAs(game, LoseNotBust, " You lose.", -wager);
+  state.outcomeCounts[indexOf(static_cast<float>(state.outcome))] += 1;
 }
 
 }  // namespace cardvale

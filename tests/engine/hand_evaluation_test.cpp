@@ -76,14 +76,15 @@ TEST(HandEvaluation, LowerAceChangesOnlyAnAceCountingEleven) {
 TEST(HandEvaluation, BlackjackIsTwentyOneWithTwoCards) {
   struct Case {
     const char* held;
-    float flag;
+    bool flag;
   };
   const Case cases[] = {
-      {"AS KH", 1}, {"TD AC", 1}, {"7S 7H 7D", 0}, {"AS AH", 0}, {"AS 9H AC", 0}, {"KS QH", 0},
+      {"AS KH", true},  {"TD AC", true},     {"7S 7H 7D", false},
+      {"AS AH", false}, {"AS 9H AC", false}, {"KS QH", false},
   };
   for (const Case& c : cases) {
     GameState state = handOf(cards(c.held));
-    state.blackjack[kPlayer] = 1 - c.flag;
+    state.blackjack[kPlayer] = !c.flag;  // the flag is set afresh either way
     handTotal(state, kPlayer);
     adjustAces(state, kPlayer);
     setBlackjackFlag(state, kPlayer);

@@ -38,7 +38,7 @@ TableGame::TableGame() {
   state.chips = state.startChips = state.maxChips = 100;
   state.stake = 5;
   state.mode = 1;
-  state.playing = 1;
+  state.playing = true;
   state.pauseSeconds = 0.75f;
   shuffleShoe(game);
 }

@@ -15,8 +15,10 @@
 #include <cstring>
 #include <vector>
 
+#include "core/file_descriptor.h"
 #include "core/line_parsing.h"
 #include "core/number_forms.h"
+#include "core/retry_on_interrupt.h"
 #include "core/run_error.h"
 #include "platform/cp437_glyphs.h"
 #include "records/draft_file.h"
@@ -130,10 +132,8 @@ mode_t newFileMode() {
 // Makes the rename of a finished file durable. Best effort: the new file is already in place,
 // and a failure here could not bring the old one back.
 void syncDirectory(const std::string& directory) {
-  const int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return;
-  ::fsync(descriptor);
-  ::close(descriptor);
+  const FileDescriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.valid()) ::fsync(folder.get());
 }
 
 // Gives the draft the old file's extended attributes, its access control list among them; false
@@ -168,11 +168,12 @@ bool copyAttributes(const std::string& from, int to) {
 
 // A draft beside the file at target that can stand in for it: the old file's group and mode,
 // and its owner where this user may set it (a new file gets what a new file would). Its path
-// goes to draft; -1 when there can be none.
-int openDraft(const std::string& target, const struct stat* old, std::string& draft) {
+// goes to draft; none is held when there can be none.
+FileDescriptor openDraft(const std::string& target, const struct stat* old, std::string& draft) {
   std::string pattern = draftPattern(target);
-  const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (descriptor < 0) return -1;
+  FileDescriptor file(::mkostemp(pattern.data(), O_CLOEXEC));
+  if (!file.valid()) return file;
+  const int descriptor = file.get();
   const mode_t mode = old != nullptr ? old->st_mode & 07777 : newFileMode();
   struct stat made {};
   bool kept = ::fstat(descriptor, &made) == 0;
@@ -191,12 +192,12 @@ int openDraft(const std::string& target, const struct stat* old, std::string& dr
          ::fstat(descriptor, &made) == 0 && (made.st_mode & 07777) == mode &&
          (old == nullptr || made.st_gid == old->st_gid);
   if (!kept) {
-    ::close(descriptor);
+    file.reset();
     ::unlink(pattern.c_str());
-    return -1;
+    return file;
   }
   draft = std::move(pattern);
-  return descriptor;
+  return file;
 }
 
 // Holds back the signals that end the game (a closed terminal's hang-up among them) while a file
@@ -228,18 +229,20 @@ int rewriteInPlace(int descriptor, std::string_view bytes) {
   if (::fstat(descriptor, &status) != 0) return transferFailureCode(errno);
   const auto size = static_cast<off_t>(bytes.size());
   if (size > status.st_size) {
-    int reserved;
-    do {
-      reserved = ::posix_fallocate(descriptor, 0, size);
-    } while (reserved == EINTR);
-    if (reserved != 0 && reserved != EOPNOTSUPP) return transferFailureCode(reserved);
+    // posix_fallocate gives its failure as its result, not in errno.
+    const int reserved = retryOnInterrupt([&] {
+      errno = ::posix_fallocate(descriptor, 0, size);
+      return errno == 0 ? 0 : -1;
+    });
+    if (reserved != 0 && errno != EOPNOTSUPP) return transferFailureCode(errno);
   }
   const HeldSignals held;
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t written =
-        ::pwrite(descriptor, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-    if (written < 0 && errno == EINTR) continue;
+    const ssize_t written = retryOnInterrupt([&] {
+      return ::pwrite(descriptor, bytes.data() + done, bytes.size() - done,
+                      static_cast<off_t>(done));
+    });
     if (written < 0) return transferFailureCode(errno);
     if (written == 0) return kDiskFull;
     done += static_cast<std::size_t>(written);
@@ -252,11 +255,7 @@ int rewriteInPlace(int descriptor, std::string_view bytes) {
 }  // namespace
 
 RecordFile::~RecordFile() {
-  if (mode_ == Mode::Reading) {
-    ::close(descriptor_);
-  } else if (mode_ == Mode::Writing) {
-    discardWrite();
-  }
+  if (mode_ == Mode::Writing) discardWrite();
 }
 
 void RecordFile::requireClosed() const {
@@ -272,30 +271,23 @@ void RecordFile::openForReading(std::string_view name) {
   requireClosed();
   std::string path = diskName(name);
   const std::string file = followedName(path);
-  int descriptor;
-  do {
-    // Without blocking: a named pipe would wait for a writer for ever. No further link: one
-    // put in place since the links were checked is refused.
-    descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-  } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) {
+  // Without blocking: a named pipe would wait for a writer for ever. No further link: one put in
+  // place since the links were checked is refused.
+  FileDescriptor opened(retryOnInterrupt(
+      [&] { return ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC); }));
+  if (!opened.valid()) {
     const int error = errno;
     if (error == ENOENT && directoryExists(folderOf(file))) raiseRunError(kFileNotFound);
     raiseRunError(openFailureCode(error));
   }
   struct stat status {};
-  if (::fstat(descriptor, &status) != 0) {
-    const int error = errno;
-    ::close(descriptor);
-    raiseRunError(transferFailureCode(error));
-  }
+  if (::fstat(opened.get(), &status) != 0) raiseRunError(transferFailureCode(errno));
   // Only an ordinary file is read: a device such as /dev/zero never ends, a pipe may never speak.
   if (!S_ISREG(status.st_mode)) {
-    ::close(descriptor);
     raiseRunError(S_ISDIR(status.st_mode) ? kPathAccessError : kDeviceUnavailable);
   }
   identity_ = identityOf(status);
-  descriptor_ = descriptor;
+  descriptor_ = std::move(opened);
   path_ = std::move(path);
   bufferCount_ = 0;
   position_ = 0;
@@ -339,26 +331,25 @@ void RecordFile::openForWriting(std::string_view name, FileIdentity loaded) {
 
   std::string draft;
   // A file with other names is written in place, so that every name sees the new contents.
-  int descriptor =
-      !exists || status.st_nlink == 1 ? openDraft(target, exists ? &status : nullptr, draft) : -1;
-  if (descriptor < 0) {
-    do {
-      descriptor =
-          ::open(target.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, newFileMode());
-    } while (descriptor < 0 && errno == EINTR);
-    if (descriptor < 0) raiseRunError(openFailureCode(errno));
+  FileDescriptor file = !exists || status.st_nlink == 1
+                            ? openDraft(target, exists ? &status : nullptr, draft)
+                            : FileDescriptor{};
+  if (!file.valid()) {
+    const mode_t mode = newFileMode();
+    file.reset(retryOnInterrupt(
+        [&] { return ::open(target.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode); }));
+    if (!file.valid()) raiseRunError(openFailureCode(errno));
     struct stat opened {};
-    if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+    // Changed since it was looked at: written over, it could be any file.
+    if (::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
         (exists && identityOf(opened) != identityOf(status))) {
-      // Changed since it was looked at: written over, it could be any file.
-      ::close(descriptor);
       raiseRunError(kPathAccessError);
     }
   }
   expected_ = loaded;
   replaced_ = exists ? identityOf(status) : FileIdentity{};
 
-  descriptor_ = descriptor;
+  descriptor_ = std::move(file);
   path_ = std::move(path);
   tempPath_ = std::move(draft);
   target_ = std::move(target);
@@ -367,9 +358,8 @@ void RecordFile::openForWriting(std::string_view name, FileIdentity loaded) {
 
 // Ends a write that did not complete: a draft is removed, and the old file stays as it was.
 void RecordFile::discardWrite() noexcept {
-  ::close(descriptor_);
+  descriptor_.reset();
   if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
-  descriptor_ = -1;
   tempPath_.clear();
   contents_.clear();
   target_.clear();
@@ -378,20 +368,16 @@ void RecordFile::discardWrite() noexcept {
 
 // Writes the contents over the file that was at the name when the write began, in place.
 void RecordFile::rewriteTargetInPlace() {
-  int descriptor;
-  do {
-    descriptor = ::open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-  } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) failWrite(openFailureCode(errno));
-  descriptor_ = descriptor;
+  descriptor_.reset(
+      retryOnInterrupt([&] { return ::open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC); }));
+  if (!descriptor_.valid()) failWrite(openFailureCode(errno));
   struct stat opened {};
-  if (::fstat(descriptor, &opened) != 0 || identityOf(opened) != replaced_) {
+  if (::fstat(descriptor_.get(), &opened) != 0 || identityOf(opened) != replaced_) {
     failWrite(kPathAccessError);
   }
-  const int failure = rewriteInPlace(descriptor, contents_);
+  const int failure = rewriteInPlace(descriptor_.get(), contents_);
   if (failure != 0) failWrite(failure);
-  descriptor_ = -1;
-  if (::close(descriptor) != 0 && errno != EINTR) failWrite(transferFailureCode(errno));
+  if (const int error = descriptor_.close(); error != 0) failWrite(transferFailureCode(error));
 }
 
 void RecordFile::failWrite(int code) {
@@ -405,10 +391,8 @@ void RecordFile::writeBytes(std::string_view bytes) {
   if (bytes.empty()) return;
   contents_.append(bytes);
   if (tempPath_.empty()) return;
-  ssize_t written;
-  do {
-    written = ::write(descriptor_, bytes.data(), bytes.size());
-  } while (written < 0 && errno == EINTR);
+  const ssize_t written =
+      retryOnInterrupt([&] { return ::write(descriptor_.get(), bytes.data(), bytes.size()); });
   if (written < 0) failWrite(transferFailureCode(errno));
   if (static_cast<std::size_t>(written) < bytes.size()) failWrite(kDiskFull);
 }
@@ -447,21 +431,17 @@ void RecordFile::writeNumber(float value) {
 void RecordFile::close() {
   if (mode_ == Mode::Closed) return;
   if (mode_ == Mode::Reading) {
-    ::close(descriptor_);
-    descriptor_ = -1;
+    descriptor_.reset();
     mode_ = Mode::Closed;
     return;
   }
   if (tempPath_.empty()) {
-    const int failure = rewriteInPlace(descriptor_, contents_);
+    const int failure = rewriteInPlace(descriptor_.get(), contents_);
     if (failure != 0) failWrite(failure);
-  } else if (::fsync(descriptor_) != 0) {
+  } else if (::fsync(descriptor_.get()) != 0) {
     failWrite(transferFailureCode(errno));
   }
-  const int descriptor = descriptor_;
-  descriptor_ = -1;
-  // On Linux the descriptor is released even when close reports EINTR.
-  if (::close(descriptor) != 0 && errno != EINTR) failWrite(transferFailureCode(errno));
+  if (const int error = descriptor_.close(); error != 0) failWrite(transferFailureCode(error));
   if (!tempPath_.empty()) {
     // Not over another file than the one loaded, should the name have been changed meanwhile.
     struct stat status {};
@@ -498,10 +478,8 @@ int RecordFile::peekByte() {
     bufferOffset_ += static_cast<std::int64_t>(bufferCount_);
     position_ = 0;
     bufferCount_ = 0;
-    ssize_t count;
-    do {
-      count = ::pread(descriptor_, buffer_.data(), buffer_.size(), bufferOffset_);
-    } while (count < 0 && errno == EINTR);
+    const ssize_t count = retryOnInterrupt(
+        [&] { return ::pread(descriptor_.get(), buffer_.data(), buffer_.size(), bufferOffset_); });
     if (count < 0) raiseRunError(transferFailureCode(errno));
     bufferCount_ = static_cast<std::size_t>(count);
     if (count == 0) return -1;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_descriptor.h"
 #include "core/run_error.h"
 #include "records/file_identity.h"
 
@@ -60,7 +61,7 @@ class RecordFile {
   void finishItem();
 
   Mode mode_ = Mode::Closed;
-  int descriptor_ = -1;
+  FileDescriptor descriptor_;
   std::string path_;       // the file that is read, or that the written file replaces
   std::string target_;     // the file the written one replaces: path_, or the file a link names
   std::string tempPath_;   // the draft while it is being written; empty when written in place

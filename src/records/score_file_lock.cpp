@@ -8,7 +8,10 @@
 #include <cerrno>
 #include <chrono>
 #include <string>
+#include <utility>
 
+#include "core/file_descriptor.h"
+#include "core/retry_on_interrupt.h"
 #include "core/run_error.h"
 #include "records/draft_file.h"
 #include "records/file_identity.h"
@@ -45,37 +48,28 @@ ScoreFileLock::ScoreFileLock() {
     // Nothing to lock: the load then says what is wrong with the file.
     if (name.result != FollowedName::Result::Followed) return;
     file = name.path;
-    int descriptor;
-    do {
-      descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    } while (descriptor < 0 && errno == EINTR);
-    if (descriptor < 0) return;
+    FileDescriptor opened(retryOnInterrupt(
+        [&] { return ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC); }));
+    if (!opened.valid()) return;
     struct stat locked {};
-    if (::fstat(descriptor, &locked) != 0 || !S_ISREG(locked.st_mode)) {
-      ::close(descriptor);
-      return;
-    }
+    if (::fstat(opened.get(), &locked) != 0 || !S_ISREG(locked.st_mode)) return;
     int result;
     for (;;) {
-      result = ::flock(descriptor, LOCK_EX | LOCK_NB);
-      if (result == 0 || (errno != EWOULDBLOCK && errno != EINTR)) break;
+      result = retryOnInterrupt([&] { return ::flock(opened.get(), LOCK_EX | LOCK_NB); });
+      if (result == 0 || errno != EWOULDBLOCK) break;
       if (std::chrono::steady_clock::now() >= deadline) {
-        ::close(descriptor);
+        opened.reset();
         release();
         raiseRunError(kPermissionDenied);  // another game holds the file
       }
       ::usleep(kRetryMicroseconds);
     }
-    if (result != 0) {  // a file system without locks: go on as a lone game would
-      ::close(descriptor);
-      return;
-    }
+    if (result != 0) return;  // a file system without locks: go on as a lone game would
     struct stat named {};
     if (::stat(file.c_str(), &named) == 0 && identityOf(named) == identityOf(locked)) {
-      descriptor_ = descriptor;
+      descriptor_ = std::move(opened);
       break;
     }
-    ::close(descriptor);
   }
 
   // Every save of the score file happens under this lock, so a draft found now beside the file
@@ -85,9 +79,7 @@ ScoreFileLock::ScoreFileLock() {
 
 void ScoreFileLock::release() {
   tabs_.release();
-  if (descriptor_ < 0) return;
-  ::close(descriptor_);  // closing the only descriptor drops the flock
-  descriptor_ = -1;
+  descriptor_.reset();  // closing the only descriptor drops the flock
 }
 
 }  // namespace cardvale

@@ -1,6 +1,7 @@
 #pragma once
 // Holds the score file locked from the load of the score board to its save, so that two games
 // ending at the same moment are both counted, whatever folders and names lead them to the file.
+#include "core/file_descriptor.h"
 #include "records/tabs_lock.h"
 
 namespace cardvale {
@@ -17,11 +18,11 @@ class ScoreFileLock {
 
   // Lets the next game go on; releasing twice does nothing.
   void release();
-  bool held() const { return descriptor_ >= 0; }
+  bool held() const { return descriptor_.valid(); }
 
  private:
   TabsLock tabs_;  // in a web page: the lock that the page's tabs share
-  int descriptor_ = -1;
+  FileDescriptor descriptor_;
 };
 
 }  // namespace cardvale

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/file_descriptor.h"
+#include "core/retry_on_interrupt.h"
 #include "records/score_file.h"
 
 namespace cardvale {
@@ -46,8 +48,7 @@ bool makeFolders(const std::string& folder, std::string& why) {
 
 bool writeAll(int descriptor, const char* bytes, std::size_t count) {
   while (count > 0) {
-    const ssize_t written = ::write(descriptor, bytes, count);
-    if (written < 0 && errno == EINTR) continue;
+    const ssize_t written = retryOnInterrupt([&] { return ::write(descriptor, bytes, count); });
     if (written <= 0) return false;
     bytes += written;
     count -= static_cast<std::size_t>(written);
@@ -58,15 +59,14 @@ bool writeAll(int descriptor, const char* bytes, std::size_t count) {
 // Copies the template to a score file that does not exist yet; a score file that another
 // start made meanwhile is kept.
 bool copyTemplate(const std::string& scoreTemplate, const std::string& target, std::string& why) {
-  const int source = ::open(scoreTemplate.c_str(), O_RDONLY | O_CLOEXEC);
-  if (source < 0) {
+  const FileDescriptor source(::open(scoreTemplate.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!source.valid()) {
     why = reason("cannot read the score-file template " + scoreTemplate, errno);
     return false;
   }
-  const int copy = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (copy < 0) {
+  FileDescriptor copy(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (!copy.valid()) {
     const int error = errno;
-    ::close(source);
     if (error == EEXIST) return true;
     why = reason("cannot copy the score-file template to " + target, error);
     return false;
@@ -75,19 +75,18 @@ bool copyTemplate(const std::string& scoreTemplate, const std::string& target, s
   int error = 0;
   std::size_t copied = 0;
   for (;;) {
-    const ssize_t count = ::read(source, buffer.data(), buffer.size());
-    if (count < 0 && errno == EINTR) continue;
+    const ssize_t count =
+        retryOnInterrupt([&] { return ::read(source.get(), buffer.data(), buffer.size()); });
     if (count < 0) error = errno;
     if (count <= 0) break;
     copied += static_cast<std::size_t>(count);
-    if (!writeAll(copy, buffer.data(), static_cast<std::size_t>(count))) {
+    if (!writeAll(copy.get(), buffer.data(), static_cast<std::size_t>(count))) {
       error = errno != 0 ? errno : ENOSPC;
       break;
     }
   }
-  if (error == 0 && ::fsync(copy) != 0) error = errno;
-  if (::close(copy) != 0 && error == 0 && errno != EINTR) error = errno;
-  ::close(source);
+  if (error == 0 && ::fsync(copy.get()) != 0) error = errno;
+  if (const int closeError = copy.close(); error == 0) error = closeError;
   if (error != 0 || copied == 0) {
     // A half-copied or empty score file would end the first game on the error screen.
     ::unlink(target.c_str());

@@ -1,6 +1,5 @@
 #include "records/draft_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +7,8 @@
 #include <algorithm>
 #include <ctime>
 #include <vector>
+
+#include "core/directory_stream.h"
 
 namespace cardvale {
 
@@ -48,11 +49,11 @@ bool isDraftName(std::string_view entry, std::string_view fileName) {
 void removeDrafts(const std::string& folder, std::string_view fileName,
                   std::chrono::seconds olderThan) {
   const std::time_t before = std::time(nullptr) - olderThan.count();
-  DIR* directory = ::opendir(folder.c_str());
-  if (directory == nullptr) return;
-  const int descriptor = ::dirfd(directory);
+  DirectoryStream directory(folder);
+  if (!directory.isOpen()) return;
+  const int descriptor = directory.descriptor();
   std::vector<std::string> drafts;
-  while (const dirent* entry = ::readdir(directory)) {
+  while (const dirent* entry = directory.next()) {
     if (isDraftName(entry->d_name, fileName)) drafts.emplace_back(entry->d_name);
   }
   for (const std::string& draft : drafts) {
@@ -63,7 +64,6 @@ void removeDrafts(const std::string& folder, std::string_view fileName,
     if (olderThan.count() > 0 && status.st_mtime > before) continue;
     ::unlinkat(descriptor, draft.c_str(), 0);
   }
-  ::closedir(directory);
 }
 
 }  // namespace cardvale

@@ -15,6 +15,8 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "core/retry_on_interrupt.h"
+
 namespace cardvale {
 
 namespace {
@@ -116,12 +118,13 @@ TerminalPlatform::TerminalPlatform() {
   if (pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) != 0) {
     throw std::runtime_error(std::string("Cannot make a pipe: ") + std::strerror(errno));
   }
-  wakeRead_ = pipeEnds[0];
-  gWakeWrite = pipeEnds[1];
-  processUndo_.push_back([this, writeEnd = pipeEnds[1]] {
+  wakeRead_.reset(pipeEnds[0]);
+  wakeWrite_.reset(pipeEnds[1]);
+  gWakeWrite = wakeWrite_.get();
+  processUndo_.push_back([this] {
     gWakeWrite = -1;
-    close(writeEnd);
-    close(wakeRead_);
+    wakeWrite_.reset();
+    wakeRead_.reset();
   });
 
   for (int signalNumber : kFatalSignals) {
@@ -299,11 +302,10 @@ bool TerminalPlatform::frameDue() {
 // One write per frame; a short write (a full tty buffer) is carried on where it stopped.
 void TerminalPlatform::writeOut(std::string_view bytes) {
   while (!bytes.empty() && !gone_) {
-    ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    const ssize_t written =
+        retryOnInterrupt([&] { return write(STDOUT_FILENO, bytes.data(), bytes.size()); });
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
-    } else if (written < 0 && errno == EINTR) {
-      continue;
     } else if (written < 0 && errno == EAGAIN) {
       pollfd out{STDOUT_FILENO, POLLOUT, 0};
       poll(&out, 1, 100);
@@ -321,7 +323,7 @@ void TerminalPlatform::queue(const std::vector<Key>& keys) {
 // whether bytes were read. Throws TerminalGone at end of file or on a read error.
 bool TerminalPlatform::readInput(int timeoutMilliseconds) {
   if (gone_) throw TerminalGone{};
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead_.get(), POLLIN, 0}};
   int ready = poll(fds, 2, timeoutMilliseconds);
   lastKeyCheck_ = monotonicNow();
   if (ready <= 0) {
@@ -334,7 +336,7 @@ bool TerminalPlatform::readInput(int timeoutMilliseconds) {
   if (fds[1].revents != 0) {
     // The handlers' wake-up bytes; the flags they set are seen by handleSignals.
     char drain[64];
-    while (read(wakeRead_, drain, sizeof drain) > 0) {
+    while (read(wakeRead_.get(), drain, sizeof drain) > 0) {
     }
   }
   if (fds[0].revents == 0) return false;
@@ -392,8 +394,8 @@ void TerminalPlatform::waitForKey() {
 void TerminalPlatform::sleepFor(double seconds) {
   if (seconds <= 0) return;
   timespec until{};
-  int timer = timerfd_create(CLOCK_REALTIME, TFD_CLOEXEC);
-  clock_gettime(timer >= 0 ? CLOCK_REALTIME : CLOCK_MONOTONIC, &until);
+  const FileDescriptor timer(timerfd_create(CLOCK_REALTIME, TFD_CLOEXEC));
+  clock_gettime(timer.valid() ? CLOCK_REALTIME : CLOCK_MONOTONIC, &until);
   double whole = 0;
   double fraction = std::modf(seconds, &whole);
   until.tv_sec += static_cast<time_t>(whole);
@@ -402,23 +404,26 @@ void TerminalPlatform::sleepFor(double seconds) {
     until.tv_sec += 1;
     until.tv_nsec -= 1000000000L;
   }
-  if (timer >= 0) {
+  const auto actOnSignals = [this] { handleSignals(); };
+  if (timer.valid()) {
     itimerspec deadline{};
     deadline.it_value = until;
-    if (timerfd_settime(timer, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &deadline, nullptr) ==
-        0) {
+    if (timerfd_settime(timer.get(), TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &deadline,
+                        nullptr) == 0) {
       std::uint64_t expirations = 0;
       // ECANCELED: the clock was set.
-      while (read(timer, &expirations, sizeof expirations) < 0 && errno == EINTR) {
-        handleSignals();
-      }
+      static_cast<void>(retryOnInterrupt(
+          [&] { return read(timer.get(), &expirations, sizeof expirations); }, actOnSignals));
     }
-    close(timer);
     return;
   }
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    handleSignals();
-  }
+  // clock_nanosleep gives its failure as its result, not in errno.
+  static_cast<void>(retryOnInterrupt(
+      [&] {
+        errno = clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+        return errno == 0 ? 0 : -1;
+      },
+      actOnSignals));
 }
 
 double TerminalPlatform::secondsSinceMidnight() {

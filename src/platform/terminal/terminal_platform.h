@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/file_descriptor.h"
 #include "platform/local_clock.h"
 #include "platform/platform.h"
 #include "platform/terminal/frame_encoder.h"
@@ -63,7 +64,9 @@ class TerminalPlatform : public Platform {
   std::vector<std::function<void()>> terminalUndo_;
   // Undo steps of the process set-up (signal handlers, the wake-up pipe), run at the end.
   std::vector<std::function<void()>> processUndo_;
-  int wakeRead_ = -1;
+  // The wake-up pipe: a signal's handler writes a byte to end the wait for input.
+  FileDescriptor wakeRead_;
+  FileDescriptor wakeWrite_;
 
   LocalClock clock_;
 

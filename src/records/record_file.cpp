@@ -23,6 +23,7 @@
 #include "platform/cp437_glyphs.h"
 #include "records/draft_file.h"
 #include "records/path_parts.h"
+#include "records/system_error_codes.h"
 #include "records/trusted_links.h"
 
 namespace cardvale {
@@ -32,67 +33,6 @@ namespace {
 constexpr std::size_t kMaxNameLength = 255;
 constexpr std::size_t kMaxNumberItemLength = 255;
 constexpr int kEndOfFileMark = 26;
-
-// Code for an open (or the rename that completes a write) refused by the operating system.
-// Access refusals on a file name are "read-only file" (75); a read-only file system counts as a
-// write-protected disk (70), as does a file another program holds busy.
-int openFailureCode(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return kPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case ELOOP:
-    case ENOSPC:  // no room for a new directory entry
-    case EDQUOT:
-    case EEXIST:
-      return kPathAccessError;
-    case EROFS:
-    case ETXTBSY:
-    case EBUSY:
-    case EAGAIN:
-      return kPermissionDenied;
-    case EMFILE:
-    case ENFILE:
-      return kTooManyFiles;
-    case ENAMETOOLONG:
-    case EINVAL:
-      return kBadFileName;
-    case EIO:
-      return kDiskMediaError;
-    case ENXIO:
-    case ENODEV:
-      return kDeviceUnavailable;
-    default:
-      return kDeviceFailure;
-  }
-}
-
-// Code for a failed read, write or flush of an open file.
-int transferFailureCode(int error) {
-  switch (error) {
-    case ENOSPC:
-    case EFBIG:
-    case EDQUOT:
-      return kDiskFull;
-    case EIO:
-      return kDiskMediaError;
-    case EROFS:
-    case EACCES:
-    case EPERM:
-    case EAGAIN:
-      return kPermissionDenied;
-    case EISDIR:
-      return kPathAccessError;
-    case ENXIO:
-    case ENODEV:
-      return kDeviceUnavailable;
-    default:
-      return kDeviceFailure;
-  }
-}
 
 // The name as the file is found on disk: cut to 255 characters, small letters of the file's own
 // name made capitals, then spelt in UTF-8. The directory part keeps its case, since directories

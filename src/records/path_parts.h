@@ -1,5 +1,6 @@
 #pragma once
-// The two parts of a file's path: the folder that holds it and its own name.
+// The two parts of a file's path: the folder that holds it and its own name; and whether a folder
+// is there.
 #include <string>
 
 namespace cardvale {
@@ -8,5 +9,7 @@ namespace cardvale {
 std::string folderOf(const std::string& path);
 // The name after the last slash.
 std::string fileNameOf(const std::string& path);
+// Whether the path names a folder (through links).
+bool directoryExists(const std::string& path);
 
 }  // namespace cardvale

@@ -9,6 +9,7 @@
 #include "core/file_descriptor.h"
 #include "core/run_error.h"
 #include "records/file_identity.h"
+#include "records/safe_save.h"
 
 namespace cardvale {
 
@@ -16,7 +17,7 @@ class RecordFile {
  public:
   RecordFile() = default;
   // A file still open is closed; a draft that was never closed is thrown away, old file kept.
-  ~RecordFile();
+  ~RecordFile() = default;
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
@@ -40,35 +41,25 @@ class RecordFile {
   // nothing.
   void close();
 
-  bool isOpen() const { return mode_ != Mode::Closed; }
+  bool isOpen() const { return reading_.valid() || save_.active(); }
   // The file open for reading.
   FileIdentity identity() const { return identity_; }
   // The name as it is looked up on disk, after the capital rule and in UTF-8.
   const std::string& pathName() const { return path_; }
 
  private:
-  enum class Mode { Closed, Reading, Writing };
-
   void requireClosed() const;
-  void requireMode(Mode mode) const;
-  void writeBytes(std::string_view bytes);
-  void discardWrite() noexcept;
-  void rewriteTargetInPlace();
-  [[noreturn]] void failWrite(int code);
+  void requireReading() const;
+  void requireWriting() const;
   int peekByte();
   void skipByte() { ++position_; }
   void startItem();
   void finishItem();
 
-  Mode mode_ = Mode::Closed;
-  FileDescriptor descriptor_;
-  std::string path_;       // the file that is read, or that the written file replaces
-  std::string target_;     // the file the written one replaces: path_, or the file a link names
-  std::string tempPath_;   // the draft while it is being written; empty when written in place
-  std::string contents_;   // all that was written: what close() writes over a file in place
-  FileIdentity identity_;  // the file read
-  FileIdentity expected_;  // the file that the written one must replace, where it is known
-  FileIdentity replaced_;  // the file at the name when the write began
+  FileDescriptor reading_;  // the file open for reading
+  SafeSave save_;           // the file open for writing
+  std::string path_;        // the file that is read, or that the written file replaces
+  FileIdentity identity_;   // the file read
   std::array<unsigned char, 128> buffer_{};
   std::size_t bufferCount_ = 0;
   std::size_t position_ = 0;

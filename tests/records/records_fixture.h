@@ -16,7 +16,7 @@
 #include <string>
 
 #include "core/run_error.h"
-#include "platform/terminal/terminal_platform.h"
+#include "platform/terminal/terminal_signals.h"
 #include "support/temp_directory.h"
 
 namespace cardvale {

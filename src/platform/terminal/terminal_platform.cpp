@@ -9,80 +9,26 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
 
 #include "core/retry_on_interrupt.h"
+#include "platform/terminal/terminal_signals.h"
 
 namespace cardvale {
 
 namespace {
 
-// What the signal handlers may touch: flags, the wake-up pipe and the modes to restore.
-volatile std::sig_atomic_t gResized = 0;
-volatile std::sig_atomic_t gStopRequested = 0;
-volatile std::sig_atomic_t gContinued = 0;
-volatile std::sig_atomic_t gTerminalSetUp = 0;
-int gWakeWrite = -1;
-termios gSavedModes{};
-
-// CAN ends any escape sequence cut off by the signal; then colours, cursor, wrap, main screen.
-constexpr char kResetSequence[] = "\x18\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
-
 // With no key waiting, the keyboard is looked at (a system call) at most this often by takeKey:
 // a loop polling for keys sees a key typed within a millisecond.
 constexpr double kKeyCheckInterval = 0.001;
-
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
-constexpr int kFlagSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
 
 double monotonicNow() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// Async-signal-safe: restores the terminal from the saved copy, if it was set up.
-void restoreTerminalNow() {
-  if (!gTerminalSetUp) return;
-  gTerminalSetUp = 0;
-  ssize_t ignored = write(STDOUT_FILENO, kResetSequence, sizeof kResetSequence - 1);
-  (void)ignored;
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &gSavedModes);
-}
-
-void wake() {
-  if (gWakeWrite < 0) return;
-  char byte = 0;
-  ssize_t ignored = write(gWakeWrite, &byte, 1);
-  (void)ignored;
-}
-
-// A fatal signal: restore the terminal, then die of the signal (SA_RESETHAND made it default).
-void onFatalSignal(int signalNumber) {
-  restoreTerminalNow();
-  raise(signalNumber);
-}
-
-// Other signals are only noted; the platform acts on them outside the handler.
-void onFlagSignal(int signalNumber) {
-  int savedErrno = errno;
-  if (signalNumber == SIGWINCH) gResized = 1;
-  if (signalNumber == SIGTSTP) gStopRequested = 1;
-  if (signalNumber == SIGCONT) gContinued = 1;
-  wake();
-  errno = savedErrno;
-}
-
-void installHandler(int signalNumber, void (*handler)(int), int flags, struct sigaction& old) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = flags;
-  sigaction(signalNumber, &action, &old);
 }
 
 }  // namespace
@@ -99,12 +45,6 @@ bool terminalAvailable(std::string& why) {
   return true;
 }
 
-std::function<void()> ignoreFileSizeSignal() {
-  struct sigaction old {};
-  installHandler(SIGXFSZ, SIG_IGN, 0, old);
-  return [old] { sigaction(SIGXFSZ, &old, nullptr); };
-}
-
 TerminalPlatform::TerminalPlatform() {
   std::string why;
   if (!terminalAvailable(why)) throw std::runtime_error(why);
@@ -112,7 +52,7 @@ TerminalPlatform::TerminalPlatform() {
     throw std::runtime_error(std::string("Cannot read the terminal's modes: ") +
                              std::strerror(errno));
   }
-  gSavedModes = savedModes_;
+  keepModesToRestore(savedModes_);
 
   int pipeEnds[2];
   if (pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) != 0) {
@@ -120,25 +60,14 @@ TerminalPlatform::TerminalPlatform() {
   }
   wakeRead_.reset(pipeEnds[0]);
   wakeWrite_.reset(pipeEnds[1]);
-  gWakeWrite = wakeWrite_.get();
+  setSignalWakeUp(wakeWrite_.get());
   processUndo_.push_back([this] {
-    gWakeWrite = -1;
+    setSignalWakeUp(-1);
     wakeWrite_.reset();
     wakeRead_.reset();
   });
 
-  for (int signalNumber : kFatalSignals) {
-    struct sigaction old {};
-    sigaction(signalNumber, nullptr, &old);
-    if (old.sa_handler == SIG_IGN) continue;  // started ignoring it (nohup): so it stays
-    installHandler(signalNumber, onFatalSignal, SA_RESETHAND | SA_NODEFER, old);
-    processUndo_.push_back([signalNumber, old] { sigaction(signalNumber, &old, nullptr); });
-  }
-  for (int signalNumber : kFlagSignals) {
-    struct sigaction old {};
-    installHandler(signalNumber, onFlagSignal, 0, old);
-    processUndo_.push_back([signalNumber, old] { sigaction(signalNumber, &old, nullptr); });
-  }
+  installTerminalSignals(processUndo_);
   processUndo_.push_back(ignoreFileSizeSignal());
   // A path out that skips the destructor (std::exit) still gets the terminal back.
   static bool atExitRegistered = false;
@@ -167,9 +96,9 @@ void TerminalPlatform::setUp() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
-  gTerminalSetUp = 1;
+  noteTerminalSetUp(true);
   terminalUndo_.push_back([this] {
-    gTerminalSetUp = 0;
+    noteTerminalSetUp(false);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes_);
   });
 
@@ -202,23 +131,18 @@ void TerminalPlatform::tearDown() {
 
 // Acts on the signals noted since the last call: resize, Ctrl-Z, resume.
 void TerminalPlatform::handleSignals() {
-  if (!gResized && !gStopRequested && !gContinued) return;
-  if (gStopRequested) {
-    gStopRequested = 0;
-    suspend();
-  }
-  if (gContinued) {
+  if (!terminalSignalNoted()) return;
+  if (takeTerminalSignal(TerminalSignal::Stop)) suspend();
+  if (takeTerminalSignal(TerminalSignal::Resume)) {
     // Resumed after a stop the game did not see coming (SIGSTOP): the shell may have reset the
     // modes, so set them again.
-    gContinued = 0;
     if (!terminalUndo_.empty()) {
       tearDown();
       setUp();
     }
     repaint();
   }
-  if (gResized) {
-    gResized = 0;
+  if (takeTerminalSignal(TerminalSignal::Resize)) {
     readSize();
     encoder_.forget();
     tooSmallShown_ = false;  // its sizes may have changed too
@@ -229,13 +153,7 @@ void TerminalPlatform::handleSignals() {
 // Ctrl-Z: give the terminal back, stop, and on resuming take it again and repaint.
 void TerminalPlatform::suspend() {
   tearDown();
-  struct sigaction old {};
-  installHandler(SIGTSTP, SIG_DFL, 0, old);
-  raise(SIGTSTP);
-  // Running again.
-  struct sigaction ours {};
-  installHandler(SIGTSTP, onFlagSignal, 0, ours);
-  gContinued = 0;
+  stopAsAsked();
   setUp();
   repaint();
 }

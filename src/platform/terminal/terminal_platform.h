@@ -25,10 +25,6 @@ struct TerminalGone {};
 // Whether stdin and stdout are a terminal the game can run on; if not, why in one line.
 bool terminalAvailable(std::string& why);
 
-// While the game runs, a write beyond the file-size limit fails like one on a full disk instead of
-// killing the game with SIGXFSZ; returns the step that puts the signal back as it was.
-std::function<void()> ignoreFileSizeSignal();
-
 class TerminalPlatform : public Platform {
  public:
   // Sets the terminal up for the game; throws std::runtime_error when there is none.

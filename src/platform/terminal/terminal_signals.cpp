@@ -1,0 +1,127 @@
+#include "platform/terminal/terminal_signals.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+namespace cardvale {
+
+namespace {
+
+// What the signal handlers may touch: flags, the wake-up pipe and the modes to restore.
+volatile std::sig_atomic_t gResized = 0;
+volatile std::sig_atomic_t gStopRequested = 0;
+volatile std::sig_atomic_t gContinued = 0;
+volatile std::sig_atomic_t gTerminalSetUp = 0;
+int gWakeWrite = -1;
+termios gSavedModes{};
+
+// CAN ends any escape sequence cut off by the signal; then colours, cursor, wrap, main screen.
+constexpr char kResetSequence[] = "\x18\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
+
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+constexpr int kFlagSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
+
+volatile std::sig_atomic_t& flagOf(TerminalSignal which) {
+  if (which == TerminalSignal::Resize) return gResized;
+  if (which == TerminalSignal::Stop) return gStopRequested;
+  return gContinued;
+}
+
+void wake() {
+  if (gWakeWrite < 0) return;
+  char byte = 0;
+  ssize_t ignored = write(gWakeWrite, &byte, 1);
+  (void)ignored;
+}
+
+// A fatal signal: restore the terminal, then die of the signal (SA_RESETHAND made it default).
+void onFatalSignal(int signalNumber) {
+  restoreTerminalNow();
+  raise(signalNumber);
+}
+
+// Other signals are only noted; the platform acts on them outside the handler.
+void onFlagSignal(int signalNumber) {
+  int savedErrno = errno;
+  if (signalNumber == SIGWINCH) gResized = 1;
+  if (signalNumber == SIGTSTP) gStopRequested = 1;
+  if (signalNumber == SIGCONT) gContinued = 1;
+  wake();
+  errno = savedErrno;
+}
+
+void installHandler(int signalNumber, void (*handler)(int), int flags, struct sigaction& old) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(signalNumber, &action, &old);
+}
+
+}  // namespace
+
+void installTerminalSignals(std::vector<std::function<void()>>& undo) {
+  for (int signalNumber : kFatalSignals) {
+    struct sigaction old {};
+    sigaction(signalNumber, nullptr, &old);
+    if (old.sa_handler == SIG_IGN) continue;  // started ignoring it (nohup): so it stays
+    installHandler(signalNumber, onFatalSignal, SA_RESETHAND | SA_NODEFER, old);
+    undo.push_back([signalNumber, old] { sigaction(signalNumber, &old, nullptr); });
+  }
+  for (int signalNumber : kFlagSignals) {
+    struct sigaction old {};
+    installHandler(signalNumber, onFlagSignal, 0, old);
+    undo.push_back([signalNumber, old] { sigaction(signalNumber, &old, nullptr); });
+  }
+}
+
+void keepModesToRestore(const termios& modes) {
+  gSavedModes = modes;
+}
+
+void noteTerminalSetUp(bool setUp) {
+  gTerminalSetUp = setUp ? 1 : 0;
+}
+
+void restoreTerminalNow() {
+  if (!gTerminalSetUp) return;
+  gTerminalSetUp = 0;
+  ssize_t ignored = write(STDOUT_FILENO, kResetSequence, sizeof kResetSequence - 1);
+  (void)ignored;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &gSavedModes);
+}
+
+void setSignalWakeUp(int descriptor) {
+  gWakeWrite = descriptor;
+}
+
+bool terminalSignalNoted() {
+  return gResized || gStopRequested || gContinued;
+}
+
+bool takeTerminalSignal(TerminalSignal which) {
+  volatile std::sig_atomic_t& flag = flagOf(which);
+  if (!flag) return false;
+  flag = 0;
+  return true;
+}
+
+void stopAsAsked() {
+  struct sigaction old {};
+  installHandler(SIGTSTP, SIG_DFL, 0, old);
+  raise(SIGTSTP);
+  // Running again.
+  struct sigaction ours {};
+  installHandler(SIGTSTP, onFlagSignal, 0, ours);
+  gContinued = 0;
+}
+
+std::function<void()> ignoreFileSizeSignal() {
+  struct sigaction old {};
+  installHandler(SIGXFSZ, SIG_IGN, 0, old);
+  return [old] { sigaction(SIGXFSZ, &old, nullptr); };
+}
+
+}  // namespace cardvale

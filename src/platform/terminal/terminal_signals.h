@@ -1,0 +1,40 @@
+#pragma once
+// The signals the game answers on a terminal. A fatal one puts the terminal back as it was found
+// before the game dies of it; a resize, Ctrl-Z and a resume are only noted, and wake the wait for
+// input through a pipe, since a handler may safely do little more.
+#include <termios.h>
+
+#include <functional>
+#include <vector>
+
+namespace cardvale {
+
+enum class TerminalSignal { Resize, Stop, Resume };
+
+// Installs the handlers and adds to undo the steps that put the old ones back. A fatal signal
+// that the game was started ignoring (nohup) stays ignored.
+void installTerminalSignals(std::vector<std::function<void()>>& undo);
+
+// The modes that a fatal signal, or an exit that skips the platform's undo, puts back.
+void keepModesToRestore(const termios& modes);
+// Whether the terminal is in the game's modes now, so that they must be undone.
+void noteTerminalSetUp(bool setUp);
+// Async-signal-safe: restores the terminal from the kept modes, if it is set up.
+void restoreTerminalNow();
+
+// The pipe end that a noted signal writes a byte to; -1 for none.
+void setSignalWakeUp(int descriptor);
+// Whether a signal was noted and not yet taken.
+bool terminalSignalNoted();
+// Whether the signal was noted since it was last taken; the note is then cleared.
+bool takeTerminalSignal(TerminalSignal which);
+
+// Ctrl-Z: stops the process as the terminal asked and returns once it runs again, the handler
+// back in place and the resume that woke it not noted.
+void stopAsAsked();
+
+// While the game runs, a write beyond the file-size limit fails like one on a full disk instead of
+// killing the game with SIGXFSZ; returns the step that puts the signal back as it was.
+std::function<void()> ignoreFileSizeSignal();
+
+}  // namespace cardvale

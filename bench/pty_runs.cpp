@@ -19,6 +19,8 @@
 
 #include "app/run_game.h"
 #include "bench_hooks.h"
+#include "core/file_descriptor.h"
+#include "core/retry_on_interrupt.h"
 #include "platform/terminal/frame_encoder.h"
 #include "platform/terminal/terminal_platform.h"
 #include "runs.h"
@@ -43,9 +45,9 @@ termios rawModes() {
 
 void sendAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t n = retryOnInterrupt([&] { return ::write(fd, bytes.data(), bytes.size()); });
     if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
-    if (n < 0 && errno != EINTR) return;
+    if (n < 0) return;
   }
 }
 
@@ -56,38 +58,39 @@ class InProcessTerminal {
   InProcessTerminal() {
     termios modes = rawModes();
     winsize size{25, 80, 0, 0};
-    openpty(&master_, &slave_, nullptr, &modes, &size);
-    savedIn_ = dup(STDIN_FILENO);
-    savedOut_ = dup(STDOUT_FILENO);
-    dup2(slave_, STDIN_FILENO);
-    dup2(slave_, STDOUT_FILENO);
+    int master = -1;
+    int slave = -1;
+    openpty(&master, &slave, nullptr, &modes, &size);
+    master_.reset(master);
+    slave_.reset(slave);
+    savedIn_.reset(dup(STDIN_FILENO));
+    savedOut_.reset(dup(STDOUT_FILENO));
+    dup2(slave_.get(), STDIN_FILENO);
+    dup2(slave_.get(), STDOUT_FILENO);
     reader_ = std::thread([this] { drain(); });
   }
   ~InProcessTerminal() {
     stop_ = true;
     reader_.join();
-    dup2(savedIn_, STDIN_FILENO);
-    dup2(savedOut_, STDOUT_FILENO);
-    close(savedIn_);
-    close(savedOut_);
-    close(slave_);
-    close(master_);
+    dup2(savedIn_.get(), STDIN_FILENO);
+    dup2(savedOut_.get(), STDOUT_FILENO);
   }
-  int master() const { return master_; }
+  int master() const { return master_.get(); }
 
  private:
   void drain() {
     char buffer[65536];
     while (!stop_) {
-      pollfd in{master_, POLLIN, 0};
-      if (poll(&in, 1, 20) > 0 && read(master_, buffer, sizeof buffer) <= 0) return;
+      pollfd in{master_.get(), POLLIN, 0};
+      if (poll(&in, 1, 20) > 0 && read(master_.get(), buffer, sizeof buffer) <= 0) return;
     }
   }
 
-  int master_ = -1;
-  int slave_ = -1;
-  int savedIn_ = -1;
-  int savedOut_ = -1;
+  // Closed after the reader has stopped: the destructor's body joins it first.
+  FileDescriptor master_;
+  FileDescriptor slave_;
+  FileDescriptor savedIn_;
+  FileDescriptor savedOut_;
   std::atomic<bool> stop_{false};
   std::thread reader_;
 };
@@ -264,7 +267,9 @@ class Child {
     termios modes = rawModes();
     winsize size{25, 80, 0, 0};
     started_ = wallSeconds();
-    pid_ = forkpty(&master_, nullptr, &modes, &size);
+    int master = -1;
+    pid_ = forkpty(&master, nullptr, &modes, &size);
+    master_.reset(master);
     if (pid_ == 0) {
       if (chdir(directory.c_str()) != 0) _exit(127);
       execl(CARDVALE_BINARY, CARDVALE_BINARY, static_cast<char*>(nullptr));
@@ -276,11 +281,10 @@ class Child {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
-    close(master_);
   }
   pid_t pid() const { return pid_; }
   double started() const { return started_; }
-  void send(std::string_view bytes) { sendAll(master_, bytes); }
+  void send(std::string_view bytes) { sendAll(master_.get(), bytes); }
 
   // Reads until the output holds `ends` more frame ends than before, or the time runs out;
   // the time at which the last of them arrived, or a negative number.
@@ -290,9 +294,9 @@ class Child {
     while (ends > 0) {
       double left = deadline - wallSeconds();
       if (left <= 0) return -1;
-      pollfd in{master_, POLLIN, 0};
+      pollfd in{master_.get(), POLLIN, 0};
       if (poll(&in, 1, static_cast<int>(left * 1000) + 1) <= 0) continue;
-      ssize_t n = read(master_, buffer, sizeof buffer);
+      ssize_t n = read(master_.get(), buffer, sizeof buffer);
       if (n <= 0) return -1;
       double now = wallSeconds();
       // The end sequence may be split across reads: look at the tail of the last read too.
@@ -314,9 +318,9 @@ class Child {
     double deadline = wallSeconds() + seconds;
     char buffer[65536];
     for (double left = seconds; left > 0; left = deadline - wallSeconds()) {
-      pollfd in{master_, POLLIN, 0};
+      pollfd in{master_.get(), POLLIN, 0};
       if (poll(&in, 1, static_cast<int>(left * 1000) + 1) > 0 &&
-          read(master_, buffer, sizeof buffer) <= 0)
+          read(master_.get(), buffer, sizeof buffer) <= 0)
         return;
     }
     tail_.clear();
@@ -331,9 +335,9 @@ class Child {
         reaped_ = true;
         return true;
       }
-      pollfd in{master_, POLLIN, 0};
+      pollfd in{master_.get(), POLLIN, 0};
       if (poll(&in, 1, 20) > 0) {
-        if (read(master_, buffer, sizeof buffer) <= 0) {
+        if (read(master_.get(), buffer, sizeof buffer) <= 0) {
           // The child closed the terminal: wait for it to end.
           if (wait4(pid_, &status, 0, &usage) == pid_) reaped_ = true;
           return reaped_;
@@ -347,7 +351,7 @@ class Child {
 
  private:
   pid_t pid_ = -1;
-  int master_ = -1;
+  FileDescriptor master_;
   double started_ = 0;
   bool reaped_ = false;
   std::string tail_;

@@ -36,7 +36,8 @@ ExactDigits exactDigits(float value) {
 // The magnitude of value rounded half-up to the given decimals, as integer and fraction digits.
 void roundToDecimals(float value, int decimals, std::string& integerPart, std::string& fraction) {
   integerPart.clear();
-  fraction.assign(decimals, '0');
+  const auto decimalCount = static_cast<std::size_t>(decimals);
+  fraction.assign(decimalCount, '0');
   if (value == 0) {
     integerPart = "0";
     return;
@@ -49,18 +50,20 @@ void roundToDecimals(float value, int decimals, std::string& integerPart, std::s
     integerPart = "0";
     return;
   }
-  std::string places(kept + 1, '0');
-  for (int i = 0; i < kept && i < kExactDigits; ++i) places[i + 1] = exact.digits[i];
-  if (kept < kExactDigits && exact.digits[kept] >= '5') {
-    int i = kept;
+  const auto keptCount = static_cast<std::size_t>(kept);
+  std::string places(keptCount + 1, '0');
+  for (std::size_t i = 0; i < keptCount && i < kExactDigits; ++i) places[i + 1] = exact.digits[i];
+  if (keptCount < kExactDigits && exact.digits[keptCount] >= '5') {
+    // The carry stops at the spare place in front at the latest, which is a 0.
+    std::size_t i = keptCount;
     while (places[i] == '9') places[i--] = '0';
     ++places[i];
   }
   // places holds the whole number times 10^decimals; split off the decimals.
-  if (places.size() < static_cast<std::size_t>(decimals) + 1) {
-    places.insert(0, decimals + 1 - places.size(), '0');
+  if (places.size() < decimalCount + 1) {
+    places.insert(0, decimalCount + 1 - places.size(), '0');
   }
-  const std::size_t integerLength = places.size() - decimals;
+  const std::size_t integerLength = places.size() - decimalCount;
   integerPart = places.substr(0, integerLength);
   fraction = places.substr(integerLength);
   std::size_t firstDigit = integerPart.find_first_not_of('0');
@@ -101,7 +104,7 @@ int writePrintForm(char* out, float value, int digitCount) {
 
   ExactDigits exact = exactDigits(value);
   char digits[kExactDigits + 1];
-  std::memcpy(digits, exact.digits, digitCount);
+  std::memcpy(digits, exact.digits, static_cast<std::size_t>(digitCount));
   int exponent = exact.exponent;  // power of ten of the first digit
   // A 5 or more in the first dropped digit rounds up, away from zero, with carry.
   if (exact.digits[digitCount] >= '5') {
@@ -119,10 +122,12 @@ int writePrintForm(char* out, float value, int digitCount) {
   while (k > 1 && digits[k - 1] == '0') --k;
   const int e = exponent - (k - 1);  // value = D * 10^e, D the k digits
 
+  // From here on every count of characters below is at least 0.
+  const auto count = [](int characters) { return static_cast<std::size_t>(characters); };
   if (e >= 0 && k + e <= digitCount) {
-    std::memcpy(out + length, digits, k);
+    std::memcpy(out + length, digits, count(k));
     length += k;
-    std::memset(out + length, '0', e);
+    std::memset(out + length, '0', count(e));
     return length + e;
   }
   if (e < 0 && -e <= digitCount) {
@@ -130,22 +135,22 @@ int writePrintForm(char* out, float value, int digitCount) {
     if (places >= k) {
       // Below 1: the point, the zeros up to the first digit, then the digits.
       out[length++] = '.';
-      std::memset(out + length, '0', places - k);
+      std::memset(out + length, '0', count(places - k));
       length += places - k;
-      std::memcpy(out + length, digits, k);
+      std::memcpy(out + length, digits, count(k));
       return length + k;
     }
-    std::memcpy(out + length, digits, k - places);
+    std::memcpy(out + length, digits, count(k - places));
     length += k - places;
     out[length++] = '.';
-    std::memcpy(out + length, digits + k - places, places);
+    std::memcpy(out + length, digits + k - places, count(places));
     return length + places;
   }
   // Exponent form: d.ddd E+x.
   out[length++] = digits[0];
   if (k > 1) {
     out[length++] = '.';
-    std::memcpy(out + length, digits + 1, k - 1);
+    std::memcpy(out + length, digits + 1, count(k - 1));
     length += k - 1;
   }
   out[length++] = 'E';
@@ -157,7 +162,7 @@ int writePrintForm(char* out, float value, int digitCount) {
 std::string formatNumber(float value, int digits) {
   char buffer[40];
   int length = writePrintForm(buffer, value, digits);
-  return std::string(buffer, length);
+  return std::string(buffer, static_cast<std::size_t>(length));
 }
 
 std::string numberText(float value) {
@@ -204,7 +209,7 @@ std::string formatUsing(std::string_view pictureTemplate, float value) {
   if (needed > positions) {
     result += '%';
   } else {
-    result.append(positions - needed, ' ');
+    result.append(static_cast<std::size_t>(positions - needed), ' ');
   }
   result += number;
   if (point) {

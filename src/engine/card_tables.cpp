@@ -22,8 +22,8 @@ constexpr std::array<std::string_view, 3> kDataText = {
 };
 
 constexpr int kCreditNameLength = 12;
-constexpr int kRanks = 14;
-constexpr int kOutcomes = 7;
+constexpr std::size_t kRanks = 14;
+constexpr std::size_t kOutcomes = 7;
 
 }  // namespace
 
@@ -39,11 +39,13 @@ void loadCreditName(GameState& state) {
 // The card tables follow the credit name in the data, so their reader starts on the second line.
 void loadCardTables(GameState& state) {
   DataReader reader{std::span(kDataText).subspan(1)};
-  for (int rank = 1; rank <= kRanks; ++rank) {
+  for (std::size_t rank = 1; rank <= kRanks; ++rank) {
     state.tables.cardName[rank] = reader.nextText();
     state.tables.cardValue[rank] = reader.nextNumber();
   }
-  for (int code = 1; code <= kOutcomes; ++code) state.tables.outcomeText[code] = reader.nextText();
+  for (std::size_t code = 1; code <= kOutcomes; ++code) {
+    state.tables.outcomeText[code] = reader.nextText();
+  }
 }
 
 void loadTables(GameState& state) {

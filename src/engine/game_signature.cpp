@@ -26,7 +26,7 @@ std::uint32_t gameSignature(const GameState& state) {
   mix(hash, state.chips);
   mix(hash, state.maxChips);
   mix(hash, state.handNumber);
-  for (int outcome = 1; outcome <= 7; ++outcome) mix(hash, state.outcomeCounts[outcome]);
+  for (std::size_t outcome = 1; outcome <= 7; ++outcome) mix(hash, state.outcomeCounts[outcome]);
   mix(hash, state.shoe.cardsDealt);
   return hash;
 }

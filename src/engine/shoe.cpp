@@ -92,7 +92,7 @@ void dealCard(Game& game, int hand) {
   if (shoe.cardsDealt >= kCardsPerPack * shoe.packs) return;
   shoe.cardsDealt += 1;
   HandCards& cards = entry(state.hands, static_cast<float>(hand));
-  for (int slot = 1; slot <= kSlots; ++slot) {
+  for (std::size_t slot = 1; slot <= kSlots; ++slot) {
     if (cards.slots[slot] == 0) {
       cards.slots[slot] = shoe.cardsDealt;
       return;

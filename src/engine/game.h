@@ -20,7 +20,7 @@ struct AutoPlayerHooks {
 };
 
 struct Game {
-  Game(Console& console, Random& random) : console(console), random(random) {}
+  Game(Console& gameConsole, Random& gameRandom) : console(gameConsole), random(gameRandom) {}
 
   GameState state;
   Console& console;

@@ -14,7 +14,7 @@ struct Utf8Table {
   std::array<std::uint8_t, 256> lengths{};
 
   Utf8Table() {
-    for (int code = 0; code < 256; ++code) {
+    for (std::size_t code = 0; code < 256; ++code) {
       std::string text;
       appendUtf8(text, code == 255 ? U' ' : kCp437Glyphs[code]);
       for (std::size_t i = 0; i < text.size(); ++i) bytes[code][i] = text[i];

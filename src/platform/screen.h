@@ -1,6 +1,7 @@
 #pragma once
 // The 25x80 grid of character cells that every screen of the game is drawn into.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace cardvale {
@@ -20,9 +21,11 @@ struct ScreenCell {
 struct Screen {
   std::array<ScreenCell, kRows * kColumns> cells{};
 
-  ScreenCell& at(int row, int column) { return cells[(row - 1) * kColumns + (column - 1)]; }
-  const ScreenCell& at(int row, int column) const {
-    return cells[(row - 1) * kColumns + (column - 1)];
+  ScreenCell& at(int row, int column) { return cells[cellIndex(row, column)]; }
+  const ScreenCell& at(int row, int column) const { return cells[cellIndex(row, column)]; }
+  // Where a cell lies in cells: row after row.
+  static std::size_t cellIndex(int row, int column) {
+    return static_cast<std::size_t>(row - 1) * kColumns + static_cast<std::size_t>(column - 1);
   }
   bool operator==(const Screen&) const = default;
 };

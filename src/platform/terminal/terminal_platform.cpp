@@ -88,11 +88,12 @@ TerminalPlatform::~TerminalPlatform() {
 // Raw keys, alternate screen, no autowrap, hidden cursor; each step with its undo.
 void TerminalPlatform::setUp() {
   termios raw = savedModes_;
-  raw.c_iflag &= ~(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
-  raw.c_oflag &= ~OPOST;
+  // The flags are ints; their complements are masks of the unsigned flag words.
+  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   raw.c_cflag |= CS8;
   // ISIG stays on: Ctrl-C ends the game and Ctrl-Z suspends it, through the handlers.
-  raw.c_lflag &= ~(ECHO | ICANON | IEXTEN);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);

@@ -30,7 +30,7 @@ void showHighScores(Console& console, const ScoreBoard& board) {
     markStep(Step::kHighScoreName);
     console.setColors(color::kRed);
     console.moveCursor(row, kNameColumn);
-    console.printText(board.entries[k].name);
+    console.printText(place.name);
     console.endLine();
     markStep(Step::kHighScoreScore);
     console.setColors(color::kBlack);

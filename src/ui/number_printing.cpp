@@ -19,7 +19,7 @@ struct SmallItem {
 constexpr int kSmallItems = 100;
 constexpr std::array<SmallItem, kSmallItems> kSmallItemTable = [] {
   std::array<SmallItem, kSmallItems> items{};
-  for (int n = 0; n < kSmallItems; ++n) {
+  for (std::size_t n = 0; n < kSmallItems; ++n) {
     SmallItem& item = items[n];
     item.text[item.length++] = ' ';
     if (n >= 10) item.text[item.length++] = static_cast<char>('0' + n / 10);
@@ -34,7 +34,7 @@ void printForm(Console& console, float value, int digitCount) {
   if (value >= 0 && value < static_cast<float>(kSmallItems)) {
     const auto whole = static_cast<int>(value);
     if (static_cast<float>(whole) == value) {
-      const SmallItem& item = kSmallItemTable[whole];
+      const SmallItem& item = kSmallItemTable[static_cast<std::size_t>(whole)];
       console.printText(std::string_view(item.text, item.length));
       return;
     }
@@ -42,7 +42,7 @@ void printForm(Console& console, float value, int digitCount) {
   char buffer[40];
   int length = writePrintForm(buffer, value, digitCount);
   buffer[length++] = ' ';
-  console.printText(std::string_view(buffer, length));
+  console.printText(std::string_view(buffer, static_cast<std::size_t>(length)));
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ void loadStrategy(Game& game) {
   // The walk-away level comes before the hands, the reverse of the dialog's order.
   strategy.walkAwayLevel = file.readNumber();
   strategy.maxHands = file.readNumber();
-  for (int value = kFirstDealerValue; value <= kLastDealerValue; ++value) {
+  for (std::size_t value = kFirstDealerValue; value <= kLastDealerValue; ++value) {
     strategy.standAt[value] = file.readNumber();
   }
   file.close();
@@ -78,7 +78,7 @@ void saveStrategy(Game& game) {
   file.writeNumber(0);
   file.writeNumber(strategy.walkAwayLevel);
   file.writeNumber(strategy.maxHands);
-  for (int value = kFirstDealerValue; value <= kLastDealerValue; ++value) {
+  for (std::size_t value = kFirstDealerValue; value <= kLastDealerValue; ++value) {
     file.writeNumber(strategy.standAt[value]);
   }
   file.close();

@@ -56,7 +56,7 @@ void askStandAt(Game& game) {
   console.printText(" For (b), enter the values (between 12 and 21) you want to stand at.");
   console.endLine();
 
-  for (int value = kFirstDealerValue; value <= kLastDealerValue; ++value) {
+  for (std::size_t value = kFirstDealerValue; value <= kLastDealerValue; ++value) {
     float& standAt = strategy.standAt[value];
     // A refused answer repeats the whole line.
     while (standAt < 12 || standAt > 21) {

@@ -40,11 +40,11 @@ void showEndOfGame(Game& game) {
   for (int k = 1; k <= 7; ++k) {
     console.setForeground(color::kBlack);
     console.moveCursor(7 + k, 2);
-    console.printText(state.tables.outcomeText[k]);
+    console.printText(state.tables.outcomeText[outcome]);
     console.endLine();
     console.setForeground(color::kRed);
     console.moveCursor(7 + k, 40);
-    console.printText(formatUsing("#,###", state.outcomeCounts[k]));
+    console.printText(formatUsing("#,###", state.outcomeCounts[outcome]));
     console.endLine();
   }
 

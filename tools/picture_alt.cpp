@@ -26,12 +26,14 @@ std::string listed(const std::vector<std::string>& items) {
 
 // The hand's cards by name and suit, in the order dealt: "Jack of spades and Queen of spades".
 std::string handCards(const GameState& state, int hand) {
+  const HandCards& dealt = state.hands[static_cast<std::size_t>(hand)];
   std::vector<std::string> cards;
-  for (int slot = 1; slot <= kSlots; ++slot) {
-    const int position = indexOf(state.hands[hand].slots[slot]);
+  for (std::size_t slot = 1; slot <= kSlots; ++slot) {
+    const auto position = static_cast<std::size_t>(indexOf(dealt.slots[slot]));
     if (position == 0) continue;
     const ShoeCard& card = state.shoe.cards[position];
-    cards.push_back(utf8Text(state.tables.cardName[indexOf(card.rank)]) + " of " +
+    const auto rank = static_cast<std::size_t>(indexOf(card.rank));
+    cards.push_back(utf8Text(state.tables.cardName[rank]) + " of " +
                     kSuitNames[indexOf(card.suit)]);
   }
   return listed(cards);
@@ -82,7 +84,7 @@ std::string cardTableAlt(const GameState& state, const Screen& screen) {
 
 std::string endOfGameAlt(const GameState& state, const Screen& /*screen*/) {
   std::vector<std::string> outcomes;
-  for (int outcome = PlayerBlackjack; outcome <= LoseDealerBlackjack; ++outcome) {
+  for (std::size_t outcome = PlayerBlackjack; outcome <= LoseDealerBlackjack; ++outcome) {
     const float count = state.outcomeCounts[outcome];
     if (count == 0) continue;
     char number[16];

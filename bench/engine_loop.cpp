@@ -40,7 +40,7 @@ void settle(GameState& state) {
   if (player < dealer && outcome == NoOutcome) outcome = LoseNotBust, change = -wager;
   state.outcome = outcome;
   state.chips += change;
-  state.outcomeCounts[static_cast<int>(outcome)] += 1;
+  state.outcomeCounts[static_cast<std::size_t>(outcome)] += 1;
 }
 
 }  // namespace
@@ -56,7 +56,9 @@ Rate engineAlone(int hands) {
   state.mode = 2;
   state.stake = 5;
   state.chips = 1e9f;
-  for (int value = 2; value <= 11; ++value) state.strategy.standAt[value] = value <= 6 ? 13 : 17;
+  for (std::size_t value = 2; value <= 11; ++value) {
+    state.strategy.standAt[value] = value <= 6 ? 13 : 17;
+  }
   state.strategy.maxHands = 1e9f;
   state.strategy.walkAwayLevel = 2e9f;
   shuffleShoe(game);

@@ -147,9 +147,9 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminals, TerminalTypesTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           std::string name = std::string(info.param.term) + "_" +
-                                              std::to_string(info.param.rows) + "rows";
+                         [](const ::testing::TestParamInfo<Case>& caseInfo) {
+                           std::string name = std::string(caseInfo.param.term) + "_" +
+                                              std::to_string(caseInfo.param.rows) + "rows";
                            for (char& c : name) c = std::isalnum(c) ? c : '_';
                            return name;
                          });

@@ -236,19 +236,19 @@ TEST_F(WholeGameTest, WhatWasDrawnIsOnScreenBeforeTheScoreFileIsOpened) {
       shipScoreFile();
       std::filesystem::permissions("CARDVALE.HST", std::filesystem::perms::owner_read);
     }
-    HeadlessPlatform platform;
-    Console console(platform);
-    Game game(console, random);
+    HeadlessPlatform casePlatform;
+    Console caseConsole(casePlatform);
+    Game caseGame(caseConsole, random);
     std::vector<Screen> shown;
-    platform.onShow([&](const Frame& frame) { shown.push_back(frame.screen); });
-    platform.typeLine("");
-    platform.typeLine("Ann");
-    platform.typeLine("100");
-    platform.typeLine("5");
-    platform.typeLine("1");
-    platform.typeKeys(" q");
-    platform.typeLine("");  // the error screen's Enter
-    EXPECT_EQ(runGame(game), 1);
+    casePlatform.onShow([&](const Frame& frame) { shown.push_back(frame.screen); });
+    casePlatform.typeLine("");
+    casePlatform.typeLine("Ann");
+    casePlatform.typeLine("100");
+    casePlatform.typeLine("5");
+    casePlatform.typeLine("1");
+    casePlatform.typeKeys(" q");
+    casePlatform.typeLine("");  // the error screen's Enter
+    EXPECT_EQ(runGame(caseGame), 1);
     // A frame from before the error screen showed the summary down to that row.
     const bool shownBefore = std::any_of(shown.begin(), shown.end(), [&](const Screen& frame) {
       bool error = false;
@@ -257,7 +257,7 @@ TEST_F(WholeGameTest, WhatWasDrawnIsOnScreenBeforeTheScoreFileIsOpened) {
     });
     EXPECT_TRUE(shownBefore);
     // The error screen follows below it, and it stays.
-    const Screen& last = console.screen();
+    const Screen& last = caseConsole.screen();
     const std::string ended =
         " ERR  " + std::to_string(c.code) + "  --- ERL  " + std::to_string(c.step);
     bool drawn = false;

@@ -47,7 +47,7 @@ TEST_F(AutomaticGameTest, CountsAddUpToTheHandsAndChipsFollowFromThem) {
   EXPECT_EQ(platform.timeSlept(), 0);
 
   float hands = 0;
-  for (int k = 1; k <= 7; ++k) hands += state.outcomeCounts[k];
+  for (std::size_t k = 1; k <= 7; ++k) hands += state.outcomeCounts[k];
   EXPECT_EQ(hands, state.handNumber);
   // The automatic player never doubles and the stake stays at 5 while the chips allow it.
   const auto& c = state.outcomeCounts;
@@ -59,7 +59,8 @@ TEST_F(AutomaticGameTest, CountsAddUpToTheHandsAndChipsFollowFromThem) {
 
   // The summary shows the same counts, right-aligned in columns 40 to 44.
   for (int k = 1; k <= 7; ++k) {
-    EXPECT_EQ(testing::rowText(console.screen(), 7 + k).substr(39, 5), formatUsing("#,###", c[k]));
+    EXPECT_EQ(testing::rowText(console.screen(), 7 + k).substr(39, 5),
+              formatUsing("#,###", c[static_cast<std::size_t>(k)]));
   }
   EXPECT_TRUE(std::filesystem::exists("BOLD.KST"));
 }

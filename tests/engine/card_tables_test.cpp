@@ -14,7 +14,7 @@ TEST(CardTables, CreditNameIsReadFromItsCharacterCodes) {
 
 TEST(CardTables, EveryRankHasItsNameAndValue) {
   struct Case {
-    int rank;
+    std::size_t rank;
     const char* name;
     float value;
   };

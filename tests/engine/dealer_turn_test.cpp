@@ -53,7 +53,8 @@ TEST(DealerTurn, WhenTheDealerStops) {
     playerTurn(table.game);
     dealerTurn(table.game);
     int held = 0;
-    while (held < kSlots && table.state.hands[kDealer].slots[held + 1] > 0) ++held;
+    const HandCards& dealer = table.state.hands[kDealer];
+    while (held < kSlots && dealer.slots[static_cast<std::size_t>(held) + 1] > 0) ++held;
     EXPECT_EQ(held, c.dealerCards) << c.name;
     EXPECT_EQ(table.state.totals[kDealer], c.dealerTotal) << c.name;
     EXPECT_EQ(table.state.blackjack[kDealer], c.dealerBlackjack) << c.name;
@@ -72,7 +73,7 @@ int dealerCardsShown(const Screen& screen) {
 
 int dealerCardsHeld(const GameState& state) {
   int held = 0;
-  for (int slot = 1; slot <= kSlots; ++slot) held += state.hands[kDealer].slots[slot] > 0;
+  for (std::size_t slot = 1; slot <= kSlots; ++slot) held += state.hands[kDealer].slots[slot] > 0;
   return held;
 }
 
@@ -142,11 +143,12 @@ TEST(Settlement, SevenOutcomesInOrder) {
     state.blackjack = {0, c.dealerBlackjack, c.playerBlackjack};
     state.stakeMultiplier = c.multiplier;
     state.stake = c.stake;
-    state.outcomeCounts[c.outcome] = 3;
+    const auto outcome = static_cast<std::size_t>(c.outcome);
+    state.outcomeCounts[outcome] = 3;
     settleHand(table.game);
     EXPECT_EQ(state.outcome, c.outcome) << c.message << " " << c.player << "/" << c.dealer;
     EXPECT_EQ(state.chips, 100 + c.chipsChange) << c.message << " " << c.player << "/" << c.dealer;
-    EXPECT_EQ(state.outcomeCounts[c.outcome], 4) << c.message;
+    EXPECT_EQ(state.outcomeCounts[outcome], 4) << c.message;
     float counted = 0;
     for (float count : state.outcomeCounts) counted += count;
     EXPECT_EQ(counted, 4) << c.message << ": one outcome per hand";

@@ -26,8 +26,9 @@ GameState handOf(const std::vector<ShoeCard>& held) {
 
 std::vector<float> ranksHeld(const GameState& state) {
   std::vector<float> ranks;
-  for (int slot = 1; slot <= kSlots && state.hands[kPlayer].slots[slot] > 0; ++slot) {
-    ranks.push_back(state.shoe.cards[indexOf(state.hands[kPlayer].slots[slot])].rank);
+  const HandCards& player = state.hands[kPlayer];
+  for (std::size_t slot = 1; slot <= kSlots && player.slots[slot] > 0; ++slot) {
+    ranks.push_back(state.shoe.cards[static_cast<std::size_t>(indexOf(player.slots[slot]))].rank);
   }
   return ranks;
 }

@@ -61,7 +61,8 @@ TEST(PlayerTurn, KeysCardsAndDoubleDown) {
     playerTurn(table.game);
     const GameState& state = table.state;
     int held = 0;
-    while (held < kSlots && state.hands[kPlayer].slots[held + 1] > 0) ++held;
+    const HandCards& player = state.hands[kPlayer];
+    while (held < kSlots && player.slots[static_cast<std::size_t>(held) + 1] > 0) ++held;
     EXPECT_EQ(held, c.cardsHeld) << c.name;
     EXPECT_EQ(state.totals[kPlayer], c.total) << c.name;
     EXPECT_EQ(state.stakeMultiplier, c.multiplier) << c.name;

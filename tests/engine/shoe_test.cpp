@@ -33,15 +33,15 @@ TEST(Shoe, ShuffleKeepsSixteenOfEveryRankAndFiftyTwoOfEverySuit) {
   std::array<int, 5> suits{};
   int moved = 0;
   for (int position = 1; position <= 208; ++position) {
-    const ShoeCard& card = game.state.shoe.cards[position];
-    ranks.at(indexOf(card.rank)) += 1;
-    suits.at(indexOf(card.suit)) += 1;
+    const ShoeCard& card = game.state.shoe.cards[static_cast<std::size_t>(position)];
+    ranks.at(static_cast<std::size_t>(indexOf(card.rank))) += 1;
+    suits.at(static_cast<std::size_t>(indexOf(card.suit))) += 1;
     if (card.rank != orderedCard(position).rank || card.suit != orderedCard(position).suit) ++moved;
   }
-  for (int rank = 1; rank <= 13; ++rank) EXPECT_EQ(ranks[rank], 16) << "rank " << rank;
-  for (int suit = 1; suit <= 4; ++suit) EXPECT_EQ(suits[suit], 52) << "suit " << suit;
+  for (std::size_t rank = 1; rank <= 13; ++rank) EXPECT_EQ(ranks[rank], 16) << "rank " << rank;
+  for (std::size_t suit = 1; suit <= 4; ++suit) EXPECT_EQ(suits[suit], 52) << "suit " << suit;
   EXPECT_GT(moved, 150) << "10,000 exchanges leave few cards in place";
-  for (int position = 209; position <= kShoePositions; ++position) {
+  for (std::size_t position = 209; position <= kShoePositions; ++position) {
     EXPECT_EQ(game.state.shoe.cards[position].rank, 0) << position;
   }
   EXPECT_EQ(game.state.shoe.packs, 4);
@@ -74,8 +74,9 @@ TEST(Shoe, ExchangedPositionsAreOnePlusTheWholePartOfRTimes208) {
     // The exchange under test is the only one that moves cards; every other one exchanges
     // position 1 with itself.
     std::vector<float> draws(20000, 0.0f);
-    draws[2 * (c.exchange - 1)] = c.ri;
-    draws[2 * (c.exchange - 1) + 1] = c.rj;
+    const std::size_t first = 2 * static_cast<std::size_t>(c.exchange - 1);
+    draws[first] = c.ri;
+    draws[first + 1] = c.rj;
     TableGame table;
     CountedSequence sequence(draws);
     Game game(table.console, sequence);
@@ -84,9 +85,10 @@ TEST(Shoe, ExchangedPositionsAreOnePlusTheWholePartOfRTimes208) {
     const Shoe& shoe = game.state.shoe;
     for (int position = 1; position <= 208; ++position) {
       int from = position == c.i ? c.j : position == c.j ? c.i : position;
-      ASSERT_EQ(shoe.cards[position].rank, orderedCard(from).rank)
+      const ShoeCard& card = shoe.cards[static_cast<std::size_t>(position)];
+      ASSERT_EQ(card.rank, orderedCard(from).rank)
           << c.i << "," << c.j << " at " << position << ", exchange " << c.exchange;
-      ASSERT_EQ(shoe.cards[position].suit, orderedCard(from).suit)
+      ASSERT_EQ(card.suit, orderedCard(from).suit)
           << c.i << "," << c.j << " at " << position << ", exchange " << c.exchange;
     }
   }

@@ -31,8 +31,9 @@ ScoreBoard boardNumber(int n) {
   board.gamesPlayed = static_cast<float>(n);
   board.playersNet = static_cast<float>(-n);
   for (int k = 1; k <= 20; ++k) {
-    board.entries[k].name = "Save " + std::to_string(n) + std::string(n % 50, '*');
-    board.entries[k].score = static_cast<float>((n % 10000) * 100 + k);  // 7 digits at most
+    ScoreEntry& place = board.entries[static_cast<std::size_t>(k)];
+    place.name = "Save " + std::to_string(n) + std::string(static_cast<std::size_t>(n % 50), '*');
+    place.score = static_cast<float>((n % 10000) * 100 + k);  // 7 digits at most
   }
   return board;
 }
@@ -44,7 +45,7 @@ void expectOneWholeSave(int& n) {
   n = static_cast<int>(board.gamesPlayed);
   const ScoreBoard expected = boardNumber(n);
   EXPECT_EQ(board.playersNet, expected.playersNet);
-  for (int k = 1; k <= 20; ++k) {
+  for (std::size_t k = 1; k <= 20; ++k) {
     ASSERT_EQ(board.entries[k].name, expected.entries[k].name) << k;
     ASSERT_EQ(board.entries[k].score, expected.entries[k].score) << k;
   }
@@ -66,7 +67,9 @@ struct StrategyGame {
     game.state.strategy.fileName.clear();
     game.state.strategy.walkAwayLevel = walkAway;
     game.state.strategy.maxHands = walkAway + 1;
-    for (int v = 2; v <= 11; ++v) game.state.strategy.standAt[v] = walkAway + v;
+    for (std::size_t v = 2; v <= 11; ++v) {
+      game.state.strategy.standAt[v] = walkAway + static_cast<float>(v);
+    }
     platform.typeLine(name);
     saveStrategy(game);
   }
@@ -188,7 +191,9 @@ TEST_F(RecordFaultsTest, KilledSavingAStrategyLeavesOldOrNewWhole) {
         ASSERT_NO_THROW(game.load("killed"));
         const Strategy& strategy = game.game.state.strategy;
         EXPECT_EQ(strategy.maxHands, strategy.walkAwayLevel + 1);
-        for (int v = 2; v <= 11; ++v) ASSERT_EQ(strategy.standAt[v], strategy.walkAwayLevel + v);
+        for (std::size_t v = 2; v <= 11; ++v) {
+          ASSERT_EQ(strategy.standAt[v], strategy.walkAwayLevel + static_cast<float>(v));
+        }
         const std::string bytes = readFile("KILLED.KST");
         EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 14);
       });
@@ -200,7 +205,7 @@ TEST_F(RecordFaultsTest, AFullDiskSavingAStrategyRaises61) {
   StrategyGame game;
   game.save("full", 7);
   const std::string old = readFile("FULL.KST");
-  for (rlim_t limit : {0, 10, 60, 100}) {
+  for (rlim_t limit : std::initializer_list<rlim_t>{0, 10, 60, 100}) {
     SCOPED_TRACE(limit);
     const RunError error = runErrorWithFileSizeLimit(limit, [] {
       StrategyGame child;

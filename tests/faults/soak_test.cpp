@@ -52,6 +52,8 @@ TEST_F(SoakTest, AThousandAutomaticGamesAreAllCountedToTheLastPenny) {
   auto between = [&](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
   };
+  // Halves of the whole numbers drawn: pounds and half pounds.
+  auto halves = [&](int low, int high) { return static_cast<float>(between(low, high)) / 2.0f; };
   float hands = 0;
   for (int n = 1; n <= 1000; ++n) {
     SCOPED_TRACE("game " + std::to_string(n));
@@ -61,7 +63,7 @@ TEST_F(SoakTest, AThousandAutomaticGamesAreAllCountedToTheLastPenny) {
     Game game(console, cards);
     // Chips in pounds and half pounds and a strategy of up to 200 hands. The stake is 5: a higher
     // one that the chips stop covering makes the game ask the player for a new one.
-    const float chips = between(40, 2000) / 2.0f;
+    const float chips = halves(40, 2000);
     const float stake = 5;
     platform.typeLine("");
     platform.typeLine("Player " + std::to_string(n));
@@ -70,8 +72,8 @@ TEST_F(SoakTest, AThousandAutomaticGamesAreAllCountedToTheLastPenny) {
     platform.typeLine("2");
     platform.typeLine("n");
     platform.typeLine(std::to_string(between(1, 200)));
-    platform.typeLine(text(chips + between(0, 2000) / 2.0f));
-    for (int v = 2; v <= 11; ++v) platform.typeLine(text(between(24, 42) / 2.0f));
+    platform.typeLine(text(chips + halves(0, 2000)));
+    for (int v = 2; v <= 11; ++v) platform.typeLine(text(halves(24, 42)));
     platform.typeLine("soak");
 
     int status = -1;
@@ -92,7 +94,9 @@ TEST_F(SoakTest, AThousandAutomaticGamesAreAllCountedToTheLastPenny) {
     ASSERT_NO_THROW(loadScoreBoard(board));
     ASSERT_EQ(board.gamesPlayed, gamesPlayed);
     ASSERT_EQ(board.playersNet, playersNet);
-    for (int k = 2; k <= 20; ++k) ASSERT_GE(board.entries[k - 1].score, board.entries[k].score);
+    for (std::size_t k = 2; k <= 20; ++k) {
+      ASSERT_GE(board.entries[k - 1].score, board.entries[k].score);
+    }
   }
   EXPECT_EQ(gamesPlayed, start.gamesPlayed + 1000);
   RecordProperty("hands_played", std::to_string(hands));

@@ -31,7 +31,8 @@ TEST(Cp437Glyphs, EveryCodeHasItsGlyph) {
 TEST(Cp437Glyphs, CellsAreSentAsGlyphsWithBlanksForZeroAndNbsp) {
   for (int code = 0; code < 256; ++code) {
     std::string expected;
-    appendUtf8(expected, code == 0 || code == 255 ? U' ' : cp437Glyph(code));
+    appendUtf8(expected,
+               code == 0 || code == 255 ? U' ' : cp437Glyph(static_cast<std::uint8_t>(code)));
     EXPECT_EQ(cp437Utf8(static_cast<std::uint8_t>(code)), expected) << "code " << code;
   }
 }

@@ -47,9 +47,10 @@ Row rowOf(const Screen& screen, int row) {
 Row expectedRow(const std::vector<Segment>& segments) {
   Row row{std::string(kColumns, ' '), std::string(kColumns, '0'), std::string(kColumns, '7')};
   for (const Segment& segment : segments) {
+    const auto first = static_cast<std::size_t>(segment.column - 1);
     for (std::size_t i = 0; i < segment.text.size(); ++i) {
-      row.text[segment.column - 1 + i] = segment.text[i];
-      row.foregrounds[segment.column - 1 + i] = "0123456789abcdef"[segment.foreground];
+      row.text[first + i] = segment.text[i];
+      row.foregrounds[first + i] = "0123456789abcdef"[segment.foreground];
     }
   }
   return row;
@@ -61,7 +62,7 @@ class HighScoreScreenTest : public ::testing::Test {
     console.setTextMode();
     // The summary screen before leaves black on grey.
     console.setColors(0, kGrey);
-    for (int k = 1; k <= 20; ++k) board.entries[k] = {"Card Shark (2003)", 0};
+    for (std::size_t k = 1; k <= 20; ++k) board.entries[k] = {"Card Shark (2003)", 0};
   }
 
   HeadlessPlatform platform;

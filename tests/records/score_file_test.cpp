@@ -41,7 +41,7 @@ TEST_F(ScoreFileTest, EmptyLinesLoadAsCardSharksAndSaveAsTheShippedFile) {
   EXPECT_EQ(currentStep, 5160);
   EXPECT_EQ(board.gamesPlayed, 0);
   EXPECT_EQ(board.playersNet, 0);
-  for (int k = 1; k <= 20; ++k) {
+  for (std::size_t k = 1; k <= 20; ++k) {
     EXPECT_EQ(board.entries[k].name, "Card Shark (2003)");
     EXPECT_EQ(board.entries[k].score, 0);
   }
@@ -54,7 +54,9 @@ TEST_F(ScoreFileTest, SavesTheFortyTwoItemsInOrder) {
   ScoreBoard board;
   board.gamesPlayed = 3;
   board.playersNet = 1234567.5f;
-  for (int k = 1; k <= 20; ++k) board.entries[k] = {"P" + std::to_string(k), 21.0f - k};
+  for (std::size_t k = 1; k <= 20; ++k) {
+    board.entries[k] = {"P" + std::to_string(k), 21.0f - static_cast<float>(k)};
+  }
   board.entries[1] = {"Ann (2003)", 107.5f};
   board.entries[2] = {"Smith, J (2003)", -0.5f};
   saveScoreBoard(board);
@@ -124,7 +126,7 @@ TEST_F(ScoreFileTest, AFullDiskRaises61AndKeepsTheOldFile) {
   writeFile("CARDVALE.HST", firstLines(42));
   ScoreBoard board;
   board.gamesPlayed = 5;
-  for (int k = 1; k <= 20; ++k) board.entries[k].name = "Card Shark (2003)";
+  for (std::size_t k = 1; k <= 20; ++k) board.entries[k].name = "Card Shark (2003)";
   // The file written: " 5 " CR LF (5 bytes), " 0 " CR LF (10), the first name and CR LF (29),
   // its score and CR LF (34), the second name and CR LF (53).
   struct Case {
@@ -226,18 +228,17 @@ TEST(InsertScore, ExchangeRule) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     ScoreBoard board;
-    for (int k = 1; k <= 20; ++k) {
-      const float score =
-          k <= static_cast<int>(c.leadingScores.size()) ? c.leadingScores[k - 1] : c.restScore;
+    for (std::size_t k = 1; k <= 20; ++k) {
+      const float score = k <= c.leadingScores.size() ? c.leadingScores[k - 1] : c.restScore;
       board.entries[k] = {"P" + std::to_string(k), score};
     }
     const ScoreBoard before = board;
     insertScore(board, "New (2003)", c.profit);
     EXPECT_EQ(currentStep, c.lastStep);
-    for (int k = 1; k <= 20; ++k) {
+    for (std::size_t k = 1; k <= 20; ++k) {
       const int from = c.expected[k - 1];
-      const ScoreEntry& want =
-          from == 0 ? ScoreEntry{"New (2003)", c.profit} : before.entries[from];
+      const ScoreEntry& want = from == 0 ? ScoreEntry{"New (2003)", c.profit}
+                                         : before.entries[static_cast<std::size_t>(from)];
       EXPECT_EQ(board.entries[k].name, want.name) << "position " << k;
       EXPECT_EQ(board.entries[k].score, want.score) << "position " << k;
     }

@@ -26,12 +26,14 @@ class AutoPlayerTest : public StrategyTest {
     state.mode = 2;
     state.stake = 10;
     const float standAt[] = {13, 14, 15, 16.5f, 17, 17, 17, 22, 17, 19};
-    for (int value = 2; value <= 11; ++value) state.strategy.standAt[value] = standAt[value - 2];
+    for (std::size_t value = 2; value <= 11; ++value) {
+      state.strategy.standAt[value] = standAt[value - 2];
+    }
     game.autoPlayer = AutoPlayerHooks{decideTurnKey, decideBetweenHandsKey};
   }
   // Puts the cards into the shoe in order of dealing, the dealer's first.
   void stackShoe(std::initializer_list<float> ranks) {
-    int position = 0;
+    std::size_t position = 0;
     for (float rank : ranks) game.state.shoe.cards[++position] = ShoeCard{rank, 3};
     game.state.shoe.packs = 4;
     game.state.shoe.cardsDealt = 0;

@@ -23,7 +23,9 @@ class StrategyFileTest : public StrategyTest {
     Strategy& strategy = game.state.strategy;
     strategy.walkAwayLevel = walkAwayLevel;
     strategy.maxHands = maxHands;
-    for (int value = 2; value <= 11; ++value) strategy.standAt[value] = firstStandAt + value - 2;
+    for (std::size_t value = 2; value <= 11; ++value) {
+      strategy.standAt[value] = firstStandAt + static_cast<float>(value) - 2;
+    }
   }
 };
 
@@ -52,7 +54,7 @@ TEST_F(StrategyFileTest, NameTypedGetsTheExtensionAlways) {
 TEST_F(StrategyFileTest, SavedFileHoldsTheFourteenItems) {
   setStrategy(200, 2.5f, 16.5f);
   Strategy& strategy = game.state.strategy;
-  for (int value = 3; value <= 11; ++value) {
+  for (std::size_t value = 3; value <= 11; ++value) {
     const float standAt[] = {12, 21, 13, 14, 15, 16, 17, 17, 18};
     strategy.standAt[value] = standAt[value - 3];
   }
@@ -77,7 +79,7 @@ TEST_F(StrategyFileTest, LoadedValuesAreTakenAsTheyStand) {
   EXPECT_EQ(strategy.walkAwayLevel, 50);  // below the chips held
   EXPECT_EQ(strategy.maxHands, 0);
   const float standAt[] = {22, 5, -3, 16.5f, 12, 13, 14, 15, 99, 1e10f};
-  for (int value = 2; value <= 11; ++value) {
+  for (std::size_t value = 2; value <= 11; ++value) {
     EXPECT_EQ(strategy.standAt[value], standAt[value - 2]) << value;
   }
   EXPECT_EQ(strategy.fileName, "odd.KST");

@@ -190,7 +190,7 @@ TEST_F(StrategySetUpTest, NewStrategyIsAlwaysSaved) {
   EXPECT_EQ(strategy.maxHands, 2.5f);
   EXPECT_EQ(strategy.walkAwayLevel, 200);
   const float standAt[] = {16.5f, 12, 21, 13, 14, 15, 16, 17, 17, 18};
-  for (int value = 2; value <= 11; ++value) {
+  for (std::size_t value = 2; value <= 11; ++value) {
     EXPECT_EQ(strategy.standAt[value], standAt[value - 2]) << value;
   }
   EXPECT_EQ(strategy.reserved, 0);

@@ -44,7 +44,7 @@ TableGame::TableGame() {
 }
 
 void stackShoe(GameState& state, std::string_view cardsText) {
-  int position = indexOf(state.shoe.cardsDealt);
+  auto position = static_cast<std::size_t>(indexOf(state.shoe.cardsDealt));
   for (const ShoeCard& next : cards(cardsText)) state.shoe.cards.at(++position) = next;
 }
 

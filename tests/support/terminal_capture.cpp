@@ -54,7 +54,7 @@ void applySgr(Pen& pen, std::string_view parameters) {
         color = pcColorOfAnsi(numbers[i + 2]);
         i += 2;
       } else {
-        i += numbers[i + 1] == 2 ? 4 : 1;
+        i += numbers[i + 1] == 2 ? 4u : 1u;
       }
       (n == 38 ? pen.foreground : pen.background) = color;
     }

@@ -19,11 +19,12 @@ class PictureAltTest : public ::testing::Test {
 
   // Deals the card (rank, suit) into the hand's next slot.
   void deal(int hand, int rank, int suit) {
-    const int position = static_cast<int>(++state.shoe.cardsDealt);
+    const auto position = static_cast<std::size_t>(++state.shoe.cardsDealt);
     state.shoe.cards[position] = {static_cast<float>(rank), static_cast<float>(suit)};
-    int slot = 1;
-    while (state.hands[hand].slots[slot] != 0) ++slot;
-    state.hands[hand].slots[slot] = static_cast<float>(position);
+    HandCards& cards = state.hands[static_cast<std::size_t>(hand)];
+    std::size_t slot = 1;
+    while (cards.slots[slot] != 0) ++slot;
+    cards.slots[slot] = static_cast<float>(position);
   }
   void writeRow(int row, const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -104,7 +105,9 @@ TEST_F(PictureAltTest, TheEndOfTheGameTellsChipsTallyAndCasino) {
     state.chips = c.chips;
     state.handNumber = c.hands;
     state.outcomeCounts = {};
-    for (auto [outcome, count] : c.outcomes) state.outcomeCounts[outcome] = count;
+    for (auto [outcome, count] : c.outcomes) {
+      state.outcomeCounts[static_cast<std::size_t>(outcome)] = count;
+    }
     state.scoreBoard.gamesPlayed = c.gamesPlayed;
     state.scoreBoard.playersNet = c.playersNet;
     EXPECT_EQ(endOfGameAlt(state, screen), c.alt);

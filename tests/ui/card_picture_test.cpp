@@ -17,7 +17,7 @@ using testing::rowText;
 
 // The ten cells of a picture's row, from its left column.
 std::string pictureRow(const Console& console, int row, int column) {
-  return rowText(console.screen(), row).substr(column - 1, 10);
+  return rowText(console.screen(), row).substr(static_cast<std::size_t>(column - 1), 10);
 }
 
 TEST(CardPicture, FrameNameSuitsAndValue) {

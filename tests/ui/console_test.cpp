@@ -84,7 +84,9 @@ TEST_F(ConsoleTest, FitRuleMovesAnItemThatWouldNotEndOnTheRow) {
     console.moveCursor(1, c.column);
     console.printText("abcde");
     int row = c.endRow;
-    EXPECT_EQ(rowText(console.screen(), row).substr(c.startColumn - 1, 5), "abcde") << c.column;
+    EXPECT_EQ(rowText(console.screen(), row).substr(static_cast<std::size_t>(c.startColumn - 1), 5),
+              "abcde")
+        << c.column;
   }
   // An item longer than a row starts where the cursor is and wraps.
   console.clearScreen();
@@ -151,11 +153,12 @@ TEST_F(ConsoleTest, AnItemThatEndsOnItsRowFillsItsCellsAndMovesTheCursor) {
         for (int length : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 13, room - 2, room - 1, room}) {
           if (length < 0 || length > room) continue;
           startAt(row, column, pending);
-          console.printText(std::string_view(text).substr(0, length));
+          console.printText(std::string_view(text).substr(0, static_cast<std::size_t>(length)));
 
           Screen expected = !pending ? letters : length == 0 ? owed : scrolled;
           for (int i = 0; i < length; ++i) {
-            expected.at(row, column + i) = ScreenCell{static_cast<std::uint8_t>(text[i]), 14, 3};
+            const auto character = static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]);
+            expected.at(row, column + i) = ScreenCell{character, 14, 3};
           }
           int endRow = row;
           int endColumn = column + length;
@@ -229,7 +232,7 @@ TEST_F(ConsoleTest, ItemsAcrossRowsAgreeWithPrintingCharacterByCharacter) {
           startAt(row, column, pending);
           CharacterModel model{console.screen(), console.cursorRow(), console.cursorColumn(),
                                console.wrapPending()};
-          const std::string item = text.substr(0, length);
+          const std::string item = text.substr(0, static_cast<std::size_t>(length));
           console.printText(item);
           model.print(item);
           const std::string where = std::to_string(row) + "," + std::to_string(column) + " +" +

@@ -91,16 +91,18 @@ std::string referenceNumber(float value, int n) {
   std::string out = value < 0 ? "-" : " ";
   if (value == 0) return out + "0";
   Exact exact = eighteenDigits(value);
-  std::string digits = exact.digits.substr(0, n);
+  const auto places = static_cast<std::size_t>(n);
+  std::string digits = exact.digits.substr(0, places);
   int power = exact.power;
-  if (exact.digits[n] >= '5' && !incrementDigits(digits)) ++power;
+  if (exact.digits[places] >= '5' && !incrementDigits(digits)) ++power;
   digits.erase(digits.find_last_not_of('0') + 1);
   const int k = static_cast<int>(digits.size());
   const int e = power - (k - 1);
-  if (e >= 0 && k + e <= n) return out + digits + std::string(e, '0');
+  if (e >= 0 && k + e <= n) return out + digits + std::string(static_cast<std::size_t>(e), '0');
   if (e < 0 && -e <= n) {
-    if (-e >= k) return out + "." + std::string(-e - k, '0') + digits;
-    return out + digits.substr(0, k + e) + "." + digits.substr(k + e);
+    if (-e >= k) return out + "." + std::string(static_cast<std::size_t>(-e - k), '0') + digits;
+    const auto wholeDigits = static_cast<std::size_t>(k + e);
+    return out + digits.substr(0, wholeDigits) + "." + digits.substr(wholeDigits);
   }
   out += digits.substr(0, 1);
   if (k > 1) out += "." + digits.substr(1);
@@ -131,18 +133,20 @@ std::string referenceUsing(const std::string& pictureTemplate, float value) {
     const int kept = exact.power + 1 + decimals;
     if (kept == 0 && exact.digits[0] >= '5') scaled = "1";
     if (kept > 0) {
-      std::string digits = exact.digits.substr(0, std::min(kept, 18));
-      digits.resize(kept, '0');
-      const char next = kept < 18 ? exact.digits[kept] : '0';
+      const auto keptCount = static_cast<std::size_t>(kept);
+      std::string digits = exact.digits.substr(0, std::min<std::size_t>(keptCount, 18));
+      digits.resize(keptCount, '0');
+      const char next = keptCount < 18 ? exact.digits[keptCount] : '0';
       if (next >= '5' && !incrementDigits(digits)) digits += '0';  // 99 -> 100
       scaled = digits;
     }
   }
-  if (scaled.size() < static_cast<std::size_t>(decimals) + 1) {
-    scaled.insert(0, decimals + 1 - scaled.size(), '0');
+  const auto decimalCount = static_cast<std::size_t>(decimals);
+  if (scaled.size() < decimalCount + 1) {
+    scaled.insert(0, decimalCount + 1 - scaled.size(), '0');
   }
-  std::string whole = scaled.substr(0, scaled.size() - decimals);
-  const std::string fraction = scaled.substr(scaled.size() - decimals);
+  std::string whole = scaled.substr(0, scaled.size() - decimalCount);
+  const std::string fraction = scaled.substr(scaled.size() - decimalCount);
   whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
 
   std::string number = value < 0 ? "-" : "";
@@ -151,7 +155,8 @@ std::string referenceUsing(const std::string& pictureTemplate, float value) {
     number += whole[i];
   }
   const int needed = static_cast<int>(number.size());
-  out += needed > positions ? std::string("%") : std::string(positions - needed, ' ');
+  out += needed > positions ? std::string("%")
+                            : std::string(static_cast<std::size_t>(positions - needed), ' ');
   out += number;
   if (point) out += "." + fraction;
   return out + pictureTemplate.substr(at);

@@ -41,7 +41,8 @@ struct WorkingDirectory {
 };
 
 void writeFile(const char* name, const std::uint8_t* data, std::size_t size) {
-  std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(data), size);
+  std::ofstream(name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 bool sameNumber(float a, float b) {
@@ -78,7 +79,7 @@ void scoreFile(const std::uint8_t* data, std::size_t size) {
   require(sameNumber(third.gamesPlayed, again.gamesPlayed) &&
               sameNumber(third.playersNet, again.playersNet),
           "the totals change from one save to the next");
-  for (int k = 1; k <= 20; ++k) {
+  for (std::size_t k = 1; k <= 20; ++k) {
     require(sameNumber(third.entries[k].score, again.entries[k].score),
             "a score changes from one save to the next");
   }

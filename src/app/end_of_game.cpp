@@ -38,6 +38,7 @@ void showEndOfGame(Game& game) {
   console.printText(" hands with the following results:");
   console.endLine();
   for (int k = 1; k <= 7; ++k) {
+    const auto outcome = static_cast<std::size_t>(k);
     console.setForeground(color::kBlack);
     console.moveCursor(7 + k, 2);
     console.printText(state.tables.outcomeText[outcome]);

@@ -48,7 +48,7 @@ bool isDraftName(std::string_view entry, std::string_view fileName) {
 
 void removeDrafts(const std::string& folder, std::string_view fileName,
                   std::chrono::seconds olderThan) {
-  const std::time_t before = std::time(nullptr) - olderThan.count();
+  const std::time_t before = std::time(nullptr) - static_cast<std::time_t>(olderThan.count());
   DirectoryStream directory(folder);
   if (!directory.isOpen()) return;
   const int descriptor = directory.descriptor();

@@ -22,6 +22,7 @@ void showHighScores(Console& console, const ScoreBoard& board) {
   console.endLine();
   for (int k = 1; k <= 20; ++k) {
     const int row = k + 2;
+    const ScoreEntry& place = board.entries[static_cast<std::size_t>(k)];
     markStep(Step::kHighScorePlace);
     console.setColors(color::kBlue);
     console.moveCursor(row, 1);
@@ -35,7 +36,7 @@ void showHighScores(Console& console, const ScoreBoard& board) {
     markStep(Step::kHighScoreScore);
     console.setColors(color::kBlack);
     console.moveCursor(row, kScoreColumn);
-    console.printText(formatUsing("£##,###.##"_cp437, board.entries[k].score));
+    console.printText(formatUsing("£##,###.##"_cp437, place.score));
     console.endLine();
     markStep(Step::kHighScoreShown);
   }

@@ -14,7 +14,7 @@ void loadScoreBoard(ScoreBoard& board) {
   board.gamesPlayed = file.readNumber();
   board.playersNet = file.readNumber();
   markStep(Step::kScoreLoadTotals);
-  for (int k = 1; k <= 20; ++k) {
+  for (std::size_t k = 1; k <= 20; ++k) {
     markStep(Step::kScoreLoadName);
     board.entries[k].name = file.readText();
     if (board.entries[k].name.empty()) {
@@ -43,7 +43,7 @@ void insertScore(ScoreBoard& board, const std::string& name, float profit) {
   if (board.entries[20].score > profit) return;
   markStep(Step::kScoreEntryPlaced);
   ScoreEntry carried{name, profit};
-  for (int k = 1; k <= 20; ++k) {
+  for (std::size_t k = 1; k <= 20; ++k) {
     markStep(Step::kScoreEntryCompare);
     if (board.entries[k].score < carried.score) std::swap(board.entries[k], carried);
     markStep(Step::kScoreEntryCompared);
@@ -57,7 +57,7 @@ void saveScoreBoard(const ScoreBoard& board) {
   file.writeNumber(board.gamesPlayed);
   file.writeNumber(board.playersNet);
   markStep(Step::kScoreSaveTotals);
-  for (int k = 1; k <= 20; ++k) {
+  for (std::size_t k = 1; k <= 20; ++k) {
     markStep(Step::kScoreSaveName);
     file.writeText(board.entries[k].name);
     markStep(Step::kScoreSaveScore);

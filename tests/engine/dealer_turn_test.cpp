@@ -140,7 +140,7 @@ TEST(Settlement, SevenOutcomesInOrder) {
     TableGame table;
     GameState& state = table.state;
     state.totals = {0, c.dealer, c.player};
-    state.blackjack = {0, c.dealerBlackjack, c.playerBlackjack};
+    state.blackjack = {false, c.dealerBlackjack != 0, c.playerBlackjack != 0};
     state.stakeMultiplier = c.multiplier;
     state.stake = c.stake;
     const auto outcome = static_cast<std::size_t>(c.outcome);

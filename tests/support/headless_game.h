@@ -14,7 +14,8 @@ namespace cardvale {
 
 class HeadlessGameTest : public InTempDirectory {
  protected:
-  explicit HeadlessGameTest(std::unique_ptr<Random> random) : ownedRandom_(std::move(random)) {}
+  explicit HeadlessGameTest(std::unique_ptr<Random> gameRandom)
+      : ownedRandom_(std::move(gameRandom)) {}
 
   HeadlessPlatform platform;
   Console console{platform};

@@ -67,7 +67,7 @@ void installTerminalSignals(std::vector<std::function<void()>>& undo) {
     struct sigaction old {};
     sigaction(signalNumber, nullptr, &old);
     if (old.sa_handler == SIG_IGN) continue;  // started ignoring it (nohup): so it stays
-    installHandler(signalNumber, onFatalSignal, SA_RESETHAND | SA_NODEFER, old);
+    installHandler(signalNumber, onFatalSignal, static_cast<int>(SA_RESETHAND | SA_NODEFER), old);
     undo.push_back([signalNumber, old] { sigaction(signalNumber, &old, nullptr); });
   }
   for (int signalNumber : kFlagSignals) {

@@ -33,7 +33,7 @@ void betweenHands(Game& game) {
   const float maxStake = maxStakeFor(state.chips);
   const bool quit = keyIs(state.lastKey, 'Q') || keyIs(state.lastKey, 'q');
   // A stake above the maximum must be changed, unless no stake at all could be valid.
-  if (!quit && state.stake > maxStake && state.chips >= kMinimumStake) state.lastKey = "S";
+  if (!quit && state.stake > maxStake && state.chips >= kMinimumStake) state.lastKey = 'S';
   if (quit) state.playing = false;
   if ((keyIs(state.lastKey, 'S') || keyIs(state.lastKey, 's')) && state.chips >= kMinimumStake) {
     changeStake(game, maxStake);

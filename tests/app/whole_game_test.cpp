@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/end_of_game.h"
+#include "app/error_screen.h"
 #include "app/run_game.h"
 #include "engine/card_tables.h"
 #include "platform/headless_platform.h"
@@ -209,6 +210,35 @@ TEST_F(WholeGameTest, MissingScoreFileEndsOnTheErrorScreen) {
   EXPECT_EQ(rowColors(screen(), 19), "0/7*24 1/7*56");
   EXPECT_EQ(rowColors(screen(), 21), "4/7*74 1/7*6");
   EXPECT_FALSE(std::filesystem::exists("CARDVALE.HST"));
+}
+
+TEST_F(WholeGameTest, TheErrorScreenShowsTheCodeAndStepAndTheHintFor53Alone) {
+  struct Case {
+    RunError error;
+    bool hint;
+  };
+  const Case cases[] = {
+      {{kFileNotFound, 5100}, true},  {{kPathNotFound, 5100}, false},
+      {{kInputPastEnd, 5110}, false}, {{kPathAccessError, 5000}, false},
+      {{kOutOfMemory, 5120}, false},  {{kDiskFull, 3200}, false},
+  };
+  const std::string hint =
+      " Be sure to copy all files from the ZIP to the same folder before playing.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error.code);
+    HeadlessPlatform keys;
+    Console shown(keys);
+    Game failed(shown, random);
+    keys.typeLine("");
+    handleRunError(failed, c.error);
+    const std::string ended =
+        " ERR  " + std::to_string(c.error.code) + "  --- ERL  " + std::to_string(c.error.step);
+    EXPECT_EQ(rowTrimmed(shown.screen(), 3), " *** ERROR ***");
+    EXPECT_EQ(rowTrimmed(shown.screen(), 5), ended);
+    EXPECT_EQ(rowTrimmed(shown.screen(), 6), "");
+    EXPECT_EQ(rowTrimmed(shown.screen(), 7), c.hint ? hint : "Press Enter to finish");
+    EXPECT_EQ(rowTrimmed(shown.screen(), 9), c.hint ? "Press Enter to finish" : "");
+  }
 }
 
 TEST_F(WholeGameTest, WhatWasDrawnIsOnScreenBeforeTheScoreFileIsOpened) {

@@ -129,6 +129,8 @@ TEST_F(RecordFileTest, ReadingRules) {
       {"a blank ends a number", " 12 34\r\n 5 \r\n", {number(12), number(34), number(5)}},
       {"TAB and LF dropped in numbers", "\t1\t2\n\r\n9\r\n", {number(12), number(9)}},
       {"LF alone does not end a text", "one\ntwo\r\nthree\r\n", {text("onetwo"), text("three")}},
+      {"TAB dropped in a text", "Ann\tLee\r\n", {text("AnnLee")}},
+      {"TAB and LF after a quoted text", "\"Ann\" \t\n\r\n 5 \r\n", {text("Ann"), number(5)}},
       {"blanks inside and after a text stay", "  Ann Lee  \r\n", {text("Ann Lee  ")}},
       {"unquoted comma cuts a text", "Smith, J\r\n 5 \r\n", {text("Smith"), text("J"), number(5)}},
       {"quoted text keeps its comma", "\"Smith, J\"\r\n 5 \r\n", {text("Smith, J"), number(5)}},

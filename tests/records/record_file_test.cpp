@@ -448,11 +448,14 @@ TEST_F(RecordFileTest, ASaveRefusesAnotherFileThanTheOneLoaded) {
     bool throughLink;
     bool beforeTheClose;  // changed between the open for writing and the close
     bool saved;           // the loaded file got the new contents
+    bool otherNames;      // the file renamed over the name has another name, so it is written
+                          // in place
   };
-  const Case cases[] = {{"a file renamed over the name", false, false, false},
-                        {"a link pointed elsewhere", true, false, false},
-                        {"a file renamed over it while saving", false, true, false},
-                        {"a link pointed elsewhere while saving", true, true, true}};
+  const Case cases[] = {{"a file renamed over the name", false, false, false, false},
+                        {"a file with other names renamed over it", false, false, false, true},
+                        {"a link pointed elsewhere", true, false, false, false},
+                        {"a file renamed over it while saving", false, true, false, false},
+                        {"a link pointed elsewhere while saving", true, true, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     writeFile("LOADED.TXT", "loaded\r\n");
@@ -469,7 +472,11 @@ TEST_F(RecordFileTest, ASaveRefusesAnotherFileThanTheOneLoaded) {
         std::filesystem::remove("NAME.TXT");
         std::filesystem::create_symlink("OTHER.TXT", "NAME.TXT");
       } else {
-        std::filesystem::copy_file("OTHER.TXT", "SWAP.TXT");
+        if (c.otherNames) {
+          std::filesystem::create_hard_link("OTHER.TXT", "SWAP.TXT");
+        } else {
+          std::filesystem::copy_file("OTHER.TXT", "SWAP.TXT");
+        }
         std::filesystem::rename("SWAP.TXT", "NAME.TXT");
       }
     };

@@ -1,0 +1,115 @@
+// The cardvale command: the folder it picks and makes, and the one line with status 4 when it
+// cannot play. It runs from an installation laid out in the test's folder as make install lays
+// it out, without a terminal, so the game program it starts ends at once with status 2.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/temp_directory.h"
+
+namespace cardvale {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTemplate = "stage/share/cardvale/CARDVALE.HST";
+constexpr const char* kGameRan = "cardvale: standard input is not a terminal\n";
+constexpr const char* kNoFolder =
+    "cardvale: there is no folder to play in: neither XDG_DATA_HOME nor HOME is set to a full "
+    "path\n";
+
+class CommandTest : public InTempDirectory {
+ protected:
+  void SetUp() override {
+    InTempDirectory::SetUp();
+    fs::create_directories("stage/bin");
+    fs::copy_file(CARDVALE_LAUNCHER, "stage/bin/cardvale");
+    fs::create_directories("stage/libexec/cardvale");
+    fs::create_symlink(CARDVALE_BINARY, "stage/libexec/cardvale/cardvale");
+    fs::create_directories("stage/share/cardvale");
+    fs::copy_file(fs::path(CARDVALE_SOURCE_DIR) / "data/CARDVALE.HST", kTemplate);
+    fs::create_directories("start");
+    fs::create_directories("home");
+    writeFile("file", "");
+    fs::create_directories("plain");
+    writeFile("plain/cardvale", "");
+  }
+
+  // The text with each @ made the test's folder.
+  std::string here(const std::string& text) const {
+    std::string result;
+    for (const char c : text) result += c == '@' ? directory().string() : std::string(1, c);
+    return result;
+  }
+
+  // Runs the command in start/ with only PATH and the settings given; its status and stderr.
+  int run(const std::string& settings, std::string& err) const {
+    const std::string command = "cd start && env -i PATH=\"$PATH\" " + here(settings) +
+                                " ../stage/bin/cardvale </dev/null >../out 2>../err";
+    const int status = std::system(command.c_str());
+    err = readFile("err");
+    EXPECT_EQ(readFile("out"), "");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+};
+
+TEST_F(CommandTest, PicksOrMakesTheGameFolderOrSaysInOneLineWhyNot) {
+  enum class Template { Shipped, Missing, Empty };
+  struct Case {
+    const char* label;
+    const char* settings;
+    Template scoreTemplate;
+    int status;
+    const char* err;
+    const char* made;  // the folder made with a copy of the template; none for a refusal
+  };
+  const Case cases[] = {
+      {"HOME", "HOME=@/home", Template::Shipped, 2, kGameRan, "home/.local/share/cardvale"},
+      {"XDG_DATA_HOME", "XDG_DATA_HOME=@/data HOME=@/home", Template::Shipped, 2, kGameRan,
+       "data/cardvale"},
+      {"relative XDG_DATA_HOME", "XDG_DATA_HOME=data HOME=@/home", Template::Shipped, 2, kGameRan,
+       "home/.local/share/cardvale"},
+      {"no HOME", "", Template::Shipped, 4, kNoFolder, nullptr},
+      {"relative HOME", "HOME=home", Template::Shipped, 4, kNoFolder, nullptr},
+      {"XDG_DATA_HOME under a file", "XDG_DATA_HOME=@/file", Template::Shipped, 4,
+       "cardvale: cannot make the game folder @/file/cardvale: Not a directory\n", nullptr},
+      {"a file where the folder goes", "XDG_DATA_HOME=@/plain", Template::Shipped, 4,
+       "cardvale: cannot make the game folder @/plain/cardvale: Not a directory\n", nullptr},
+      {"no template", "HOME=@/home", Template::Missing, 4,
+       "cardvale: cannot read the score-file template @/stage/share/cardvale/CARDVALE.HST: No "
+       "such file or directory\n",
+       nullptr},
+      {"empty template", "HOME=@/home", Template::Empty, 4,
+       "cardvale: the score-file template @/stage/share/cardvale/CARDVALE.HST is empty\n", nullptr},
+  };
+  const std::string shipped = readFile(kTemplate);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all("home/.local");
+    fs::remove_all("data");
+    fs::remove(kTemplate);
+    if (c.scoreTemplate != Template::Missing) {
+      writeFile(kTemplate, c.scoreTemplate == Template::Shipped ? shipped : "");
+    }
+    std::string err;
+    EXPECT_EQ(run(c.settings, err), c.status);
+    EXPECT_EQ(err, here(c.err));
+    if (c.made != nullptr) {
+      EXPECT_EQ(readFile(std::string(c.made) + "/CARDVALE.HST"), shipped);
+      struct stat status {};
+      ASSERT_EQ(::stat(c.made, &status), 0);
+      EXPECT_EQ(status.st_mode & 0777, 0700u);
+    } else {
+      EXPECT_FALSE(fs::exists("home/.local/share/cardvale/CARDVALE.HST"));
+      EXPECT_FALSE(fs::exists("data"));
+    }
+    EXPECT_TRUE(fs::is_empty("start"));
+  }
+}
+
+}  // namespace
+}  // namespace cardvale

@@ -7,12 +7,13 @@
 
 #include "core/run_error.h"
 #include "platform/headless_platform.h"
+#include "ui/colors.h"
 #include "ui/console.h"
 
 namespace cardvale {
 namespace {
 
-constexpr int kGrey = 7;
+constexpr int kGrey = color::kLightGray;
 
 // Text printed from a column in one foreground colour.
 struct Segment {

@@ -1,29 +1,24 @@
 #include "support/cp437_text.h"
 
-#include <array>
-#include <utility>
-
+#include "core/cp437_table.h"
+#include "core/cp437_text.h"
 #include "platform/screen.h"
 
 namespace cardvale::testing {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, char>, 13> kGlyphs = {{
-    {"\u2665", '\x03'},  // ♥
-    {"\u2666", '\x04'},  // ♦
-    {"\u2663", '\x05'},  // ♣
-    {"\u2660", '\x06'},  // ♠
-    {"\u00a3", '\x9c'},  // £
-    {"\u2591", '\xb0'},  // ░
-    {"\u2551", '\xba'},  // ║
-    {"\u2557", '\xbb'},  // ╗
-    {"\u255d", '\xbc'},  // ╝
-    {"\u255a", '\xc8'},  // ╚
-    {"\u2554", '\xc9'},  // ╔
-    {"\u2550", '\xcd'},  // ═
-    {"\u00b7", ' '},     // ·
-}};
+// The middle dot stands for a blank, so that the blanks of a golden row can be seen.
+constexpr char32_t kVisibleBlank = U'\u00b7';
+
+// The code of a glyph beyond ASCII in the game's code page, or -1 when it has none.
+int codeOf(char32_t point) {
+  for (int code = 1; code < 256; ++code) {
+    if (code >= 0x20 && code < 0x7f) continue;
+    if (kCp437Glyphs[code] == point) return code;
+  }
+  return -1;
+}
 
 }  // namespace
 
@@ -31,16 +26,17 @@ std::string cp437(std::string_view utf8) {
   std::string text;
   std::size_t i = 0;
   while (i < utf8.size()) {
-    bool matched = false;
-    for (const auto& [glyph, code] : kGlyphs) {
-      if (utf8.substr(i, glyph.size()) == glyph) {
-        text.push_back(code);
-        i += glyph.size();
-        matched = true;
-        break;
-      }
+    const std::size_t start = i;
+    const char32_t point = cp437_text::decode(utf8.data(), i);
+    if (point == kVisibleBlank) {
+      text.push_back(' ');
+    } else if (point < 0x80) {
+      text.push_back(static_cast<char>(point));
+    } else if (const int code = codeOf(point); code >= 0) {
+      text.push_back(static_cast<char>(code));
+    } else {
+      text.append(utf8.substr(start, i - start));
     }
-    if (!matched) text.push_back(utf8[i++]);
   }
   return text;
 }

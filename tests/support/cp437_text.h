@@ -6,8 +6,8 @@
 
 namespace cardvale::testing {
 
-// The text with the glyphs ♥ ♦ ♣ ♠ £ ░ ║ ╗ ╝ ╚ ╔ ═ turned into their code page 437 bytes and the
-// middle dot · into a blank; other characters are kept as they are.
+// The text with each glyph of code page 437 (♥ ♦ ♣ ♠ £ ░ ║ ╗ ╝ ╚ ╔ ═ and the rest) turned into its
+// byte and the middle dot · into a blank; characters the code page lacks are kept as they are.
 std::string cp437(std::string_view utf8);
 // cp437(utf8) padded with blanks to a whole row of 80 characters.
 std::string screenRow(std::string_view utf8);

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -43,7 +42,8 @@ std::string cpuModel() {
 
 // The size of the game binary once stripped, in bytes; negative when strip is missing.
 double strippedSize() {
-  const std::string copy = makeWorkDirectory() + "/cardvale.stripped";
+  const WorkDirectory folder;
+  const std::string copy = folder.path() + "/cardvale.stripped";
   const std::string command =
       std::string("strip -o '") + copy + "' '" + CARDVALE_BINARY + "' 2>/dev/null";
   if (std::system(command.c_str()) != 0) return -1;
@@ -60,8 +60,8 @@ void note(const char* what) {
 
 int main() {
   // The runs that write into the score file's directory work in one made for them.
-  const std::string home = makeWorkDirectory();
-  if (chdir(home.c_str()) != 0) return 1;
+  const WorkDirectory home;
+  if (chdir(home.path().c_str()) != 0) return 1;
   std::vector<Row> rows;
   auto add = [&](std::string number, std::string measure, std::string reached,
                  std::string comparedWith, double ratio, bool met) {
@@ -203,6 +203,5 @@ int main() {
   // Where the fixed game ended: the signature test of tests/app expects the same.
   std::printf("Signature of the %d-hand game (chips, outcomes, cards dealt): %08x\n",
               kAutomaticHands, game.signature);
-  std::filesystem::remove_all(home);
   return 0;
 }

@@ -118,12 +118,16 @@ HeadlessRun headlessGame(int maxHands) {
   return run;
 }
 
-std::string makeWorkDirectory() {
+WorkDirectory::WorkDirectory() {
   char pattern[] = "/tmp/cardvale-bench-XXXXXX";
-  std::string directory = mkdtemp(pattern);
+  path_ = mkdtemp(pattern);
   std::filesystem::copy_file(std::filesystem::path(CARDVALE_SOURCE_DIR) / "data/CARDVALE.HST",
-                             std::filesystem::path(directory) / "CARDVALE.HST");
-  return directory;
+                             std::filesystem::path(path_) / "CARDVALE.HST");
+}
+
+WorkDirectory::~WorkDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
 }
 
 }  // namespace bench

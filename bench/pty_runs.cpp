@@ -362,8 +362,8 @@ class Child {
 ChildFigures childSession(double idleSeconds, int latencySamples) {
   ChildFigures figures;
   figures.idleSeconds = idleSeconds;
-  std::string directory = makeWorkDirectory();
-  Child child(directory);
+  const WorkDirectory directory;  // outlives the child that plays in it
+  Child child(directory.path());
   // The title banner, the rules and the press-Enter prompt come as one frame.
   double first = child.readFrames(1, 5);
   if (first < 0) {
@@ -417,8 +417,8 @@ ChildFigures childSession(double idleSeconds, int latencySamples) {
 
 WholeGame wholeChildGame(int maxHands) {
   WholeGame game;
-  std::string directory = makeWorkDirectory();
-  Child child(directory);
+  const WorkDirectory directory;  // outlives the child that plays in it
+  Child child(directory.path());
   for (const std::string& line : automaticAnswers(maxHands)) child.send(line);
   double start = child.started();
   rusage usage{};

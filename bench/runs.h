@@ -83,7 +83,17 @@ struct WholeGame {
 // 7: a whole automatic game of the game binary, to its end.
 WholeGame wholeChildGame(int maxHands);
 
-// A fresh directory holding a copy of the shipped score file; the runs work in it.
-std::string makeWorkDirectory();
+// A folder of its own for a run, holding a copy of the shipped score file; removed with it.
+class WorkDirectory {
+ public:
+  WorkDirectory();
+  ~WorkDirectory();
+  WorkDirectory(const WorkDirectory&) = delete;
+  WorkDirectory& operator=(const WorkDirectory&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 }  // namespace bench

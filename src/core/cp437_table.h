@@ -1,6 +1,6 @@
 #pragma once
 // Code page 437, the PC's character set, which the game's screen and files use: the Unicode
-// glyph of every code.
+// glyph of every code, and the way back.
 namespace cardvale {
 
 // Code 0 shows as a blank; 1-31 and 127 are the PC's picture characters.
@@ -44,5 +44,15 @@ inline constexpr char32_t kCp437Glyphs[256] = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  //
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  //
 };
+
+// The code of a glyph, or -1 when the code page lacks it. Printable ASCII stands for itself;
+// code 0 is skipped, since its blank is the space's glyph.
+constexpr int cp437CodeOf(char32_t point) {
+  if (point >= 0x20 && point < 0x7f) return static_cast<int>(point);
+  for (int code = 1; code < 256; ++code) {
+    if (kCp437Glyphs[code] == point) return code;
+  }
+  return -1;
+}
 
 }  // namespace cardvale

@@ -31,11 +31,9 @@ constexpr char32_t decode(const char* text, std::size_t& i) {
 // ASCII stands for itself; any other glyph is looked up among the codes beyond it.
 constexpr char codeOf(char32_t point) {
   if (point < 0x80) return static_cast<char>(point);
-  for (int code = 1; code < 256; ++code) {
-    if (code >= 0x20 && code < 0x7f) continue;
-    if (kCp437Glyphs[code] == point) return static_cast<char>(code);
-  }
-  throw "a character that code page 437 does not have";
+  const int code = cp437CodeOf(point);
+  if (code < 0) throw "a character that code page 437 does not have";
+  return static_cast<char>(code);
 }
 
 template <Utf8Text text, std::size_t N = sizeof text.bytes>

@@ -40,12 +40,9 @@ std::string_view cp437Utf8(std::uint8_t code) {
 }
 
 std::optional<std::uint8_t> cp437FromUnicode(char32_t codePoint) {
-  if (codePoint >= 0x20 && codePoint < 0x7F) return static_cast<std::uint8_t>(codePoint);
-  // Code 0 is skipped: its blank is the space's glyph, and a typed space is 32.
-  for (int code = 1; code < 256; ++code) {
-    if (kCp437Glyphs[code] == codePoint) return static_cast<std::uint8_t>(code);
-  }
-  return std::nullopt;
+  const int code = cp437CodeOf(codePoint);
+  if (code < 0) return std::nullopt;
+  return static_cast<std::uint8_t>(code);
 }
 
 void appendUtf8(std::string& out, char32_t codePoint) {

@@ -11,15 +11,6 @@ namespace {
 // The middle dot stands for a blank, so that the blanks of a golden row can be seen.
 constexpr char32_t kVisibleBlank = U'\u00b7';
 
-// The code of a glyph beyond ASCII in the game's code page, or -1 when it has none.
-int codeOf(char32_t point) {
-  for (int code = 1; code < 256; ++code) {
-    if (code >= 0x20 && code < 0x7f) continue;
-    if (kCp437Glyphs[code] == point) return code;
-  }
-  return -1;
-}
-
 }  // namespace
 
 std::string cp437(std::string_view utf8) {
@@ -32,7 +23,7 @@ std::string cp437(std::string_view utf8) {
       text.push_back(' ');
     } else if (point < 0x80) {
       text.push_back(static_cast<char>(point));
-    } else if (const int code = codeOf(point); code >= 0) {
+    } else if (const int code = cp437CodeOf(point); code >= 0) {
       text.push_back(static_cast<char>(code));
     } else {
       text.append(utf8.substr(start, i - start));

@@ -1,6 +1,5 @@
 #include "engine/settlement.h"
 
-#include "engine/table_entry.h"
 #include "ui/colors.h"
 
 namespace cardvale {
@@ -42,7 +41,7 @@ void settleHand(Game& game) {
   }
   if (player < dealer && state.outcome == NoOutcome)
     settleAs(game, LoseNotBust, " You lose.", -wager);
-  state.outcomeCounts[static_cast<std::size_t>(indexOf(static_cast<float>(state.outcome)))] += 1;
+  state.outcomeCounts[static_cast<std::size_t>(state.outcome)] += 1;
 }
 
 }  // namespace cardvale

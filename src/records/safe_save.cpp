@@ -31,6 +31,15 @@ mode_t newFileMode() {
   return 0666 & ~mask;
 }
 
+// In the browser a save goes to the storage in one transaction, which keeps the old file or the
+// new whatever happens to the page, so a draft would only cost a second transaction and its
+// removal: the file is rewritten in place there.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kSaveThroughDraft = false;
+#else
+constexpr bool kSaveThroughDraft = true;
+#endif
+
 // Makes the rename of a finished file durable. Best effort: the new file is already in place,
 // and a failure here could not bring the old one back.
 void syncDirectory(const std::string& directory) {
@@ -182,7 +191,7 @@ void SafeSave::start(const std::string& target, FileIdentity loaded) {
 
   std::string draft;
   // A file with other names is written in place, so that every name sees the new contents.
-  FileDescriptor file = !exists || status.st_nlink == 1
+  FileDescriptor file = kSaveThroughDraft && (!exists || status.st_nlink == 1)
                             ? openDraft(target, exists ? &status : nullptr, draft)
                             : FileDescriptor{};
   if (!file.valid()) {

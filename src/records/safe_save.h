@@ -3,7 +3,8 @@
 // a draft beside the old file, which is renamed over it at the end. Where no draft can stand in
 // for the file (none can be made beside it, it would lose the file's group or mode, or the file
 // has other names), the contents are gathered and the file itself is rewritten with them at the
-// end, in one write.
+// end, in one write. In the browser every file is rewritten so, since its storage keeps a save
+// whole by itself.
 #include <string>
 #include <string_view>
 

@@ -373,6 +373,15 @@ describe('the game in a web page', () => {
     // The first visit stores the shipped score file.
     const template = (await storedFile(page, 'CARDVALE.HST')).stored;
     assert.deepEqual(template, Array.from(readFileSync(kTemplate)));
+    // What the game writes to IndexedDB from here on, as the browser's store is asked.
+    await page.evaluate(() => {
+      window.storedKeys = [];
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (value, key) {
+        window.storedKeys.push(key);
+        return put.call(this, value, key);
+      };
+    });
     let state = await play(page, kAutomatic);
     assertSameScreen(state, headlessFrame(kAutomatic), 'the summary');
     assert.match(state.rows[15].text, /Over the {2}1 {2}games played to date/);
@@ -386,6 +395,9 @@ describe('the game in a web page', () => {
     assert.notDeepEqual(saved.stored, template);
     const strategy = await storedFile(page, 'BOLD.KST');
     assert.ok(strategy.stored && strategy.stored.length > 0);
+    // Each save is one write of the file itself: no draft goes to the storage.
+    assert.deepEqual(await page.evaluate(() => window.storedKeys),
+      ['/cardvale/BOLD.KST', '/cardvale/CARDVALE.HST']);
 
     await page.reload();
     await untilWaitingForKey(page);

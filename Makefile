@@ -155,8 +155,7 @@ tests/web/node_modules: tests/web/package.json tests/web/package-lock.json
 
 test-web: web configure tests/web/node_modules
 	cmake --build $(BUILD) -j $(JOBS) --target cardvale_screen_json
-	cd tests/web && WEB_BUILD=$(CURDIR)/$(WEB_SITE) SCREEN_JSON=$(CURDIR)/$(BUILD)/tools/cardvale_screen_json \
-		SCORE_TEMPLATE=$(CURDIR)/data/CARDVALE.HST node --test web_test.mjs
+	cd $(BUILD) && CARDVALE_WEB_SITE=$(CURDIR)/$(WEB_SITE) ctest -L web --output-on-failure --no-tests=error
 
 # The web page's figures: the browser against the native headless game in one run, the download
 # and the time to the title screen. The native reference comes from the benchmark's build.

@@ -79,6 +79,10 @@ TEST_F(CommandTest, PicksOrMakesTheGameFolderOrSaysInOneLineWhyNot) {
        "cardvale: cannot make the game folder @/file/cardvale: Not a directory\n", nullptr},
       {"a file where the folder goes", "XDG_DATA_HOME=@/plain", Template::Shipped, 4,
        "cardvale: cannot make the game folder @/plain/cardvale: Not a directory\n", nullptr},
+      // An escape, a delete and a C1 control in a path reach the terminal as question marks.
+      {"control characters in the folder's name", "XDG_DATA_HOME='@/file/\x1b[1m\x7f\xc2\x9bx'",
+       Template::Shipped, 4,
+       "cardvale: cannot make the game folder @/file/?[1m??x/cardvale: Not a directory\n", nullptr},
       {"no template", "HOME=@/home", Template::Missing, 4,
        "cardvale: cannot read the score-file template @/stage/share/cardvale/CARDVALE.HST: No "
        "such file or directory\n",

@@ -424,8 +424,10 @@ describe('the game in a web page', () => {
     const state = await play(visit, kAutomatic);
     assert.ok(state.rows.some((row) => row.text.includes('ERR  61  --- ERL  3200')),
       state.rows.map((row) => row.text).join('\n'));
+    // Neither the storage nor the page's folder holds the strategy that could not be saved.
     const kept = await storedFile(visit, 'BOLD.KST').catch(() => ({ stored: null }));
     assert.equal(kept.stored, null);
+    assert.equal(await visit.evaluate(() => FS.analyzePath('/cardvale/BOLD.KST').exists), false);
     await session.send('Storage.overrideQuotaForOrigin', { origin });
     await session.detach();
     await visit.close();

@@ -62,6 +62,39 @@ mergeInto(LibraryManager.library, {
         });
       });
     },
+    // After a refused sync: the files it would have stored or removed become again what the
+    // storage holds (a file the storage never held goes), so that a failed save leaves the
+    // page's folder as it was, as it leaves the storage.
+    restore: function (db, paths, done) {
+      var left = paths.length;
+      function one() {
+        if (--left === 0) done();
+      }
+      if (!left) { done(); return; }
+      var store;
+      try {
+        store = db.transaction([IDBFS.DB_STORE_NAME], 'readonly').objectStore(IDBFS.DB_STORE_NAME);
+      } catch (e) {
+        done();
+        return;
+      }
+      paths.forEach(function (path) {
+        IDBFS.loadRemoteEntry(store, path, function (error, entry) {
+          if (error) { one(); return; }
+          if (entry) {
+            IDBFS.storeLocalEntry(path, entry, function (storeError) {
+              if (!storeError) cardvaleFiles.known.set(path, entry.timestamp.getTime());
+              one();
+            });
+          } else {
+            IDBFS.removeLocalEntry(path, function () {
+              cardvaleFiles.known.delete(path);
+              one();
+            });
+          }
+        });
+      });
+    },
     failureCode: function (error) {
       return error && error.name === 'QuotaExceededError' ? {{{ cDefine('ENOSPC') }}}
         : {{{ cDefine('EIO') }}};
@@ -87,6 +120,7 @@ mergeInto(LibraryManager.library, {
           }
           var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
           var stored = [];
+          var touched = [];
           transaction.oncomplete = function () {
             stored.forEach(function (change) { change(); });
             finish(0);
@@ -94,11 +128,13 @@ mergeInto(LibraryManager.library, {
           // A failed request aborts the transaction, and nothing of it is stored.
           transaction.onabort = function () {
             console.error('cardvale: the browser\'s storage refused a save:', transaction.error);
-            finish(cardvaleStorage.failureCode(transaction.error));
+            var code = cardvaleStorage.failureCode(transaction.error);
+            cardvaleStorage.restore(db, touched, function () { finish(code); });
           };
           Object.keys(local.entries).forEach(function (path) {
             var time = local.entries[path].timestamp.getTime();
             if (files.known.get(path) === time) return;
+            touched.push(path);
             IDBFS.loadLocalEntry(path, function (error, entry) {
               if (error) { transaction.abort(); return; }
               store.put(entry, path);
@@ -108,6 +144,7 @@ mergeInto(LibraryManager.library, {
           // Removing a file that another tab removed already is no error.
           files.written.forEach(function (path) {
             if (local.entries[path]) return;
+            touched.push(path);
             store.delete(path);
             stored.push(function () { files.written.delete(path); files.known.delete(path); });
           });

@@ -32,6 +32,8 @@ export function serveFolder(folder) {
       response.end();
     }
   });
+  // A test that fails before it closes its server must not keep Node.js running.
+  server.unref();
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
       resolve({

@@ -27,7 +27,7 @@ var cardvalePage = (function () {
   var fromUnicode = new Map();
   var cells = new Uint8Array(kRows * kColumns * 3);
   var cursor = { row: 1, column: 1, visible: false };
-  var border = 0;
+  var border = 0, borderDrawn = -1;
   var keys = [];
   // Where the game keeps its count of the keys waiting (an address in its memory), so that it
   // can poll for keys without calling out to the page.
@@ -134,7 +134,11 @@ var cardvalePage = (function () {
   function draw() {
     counters.framesDrawn++;
     changedSinceDraw = false;
-    document.body.style.background = kVga[border & 15];
+    // Set only when it changes: a new value restyles the whole page.
+    if (border !== borderDrawn) {
+      borderDrawn = border;
+      document.body.style.background = kVga[border & 15];
+    }
     for (var row = 0; row < kRows; row++) {
       var y0 = top(row), y1 = top(row + 1);
       // Backgrounds: one rectangle for each run of cells of one colour.

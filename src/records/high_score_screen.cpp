@@ -20,7 +20,7 @@ void showHighScores(Console& console, const ScoreBoard& board) {
   console.setColors(color::kBlue);
   console.printText(" High Scores - most profitable sessions");
   console.endLine();
-  for (int k = 1; k <= 20; ++k) {
+  for (int k = 1; k <= static_cast<int>(kScorePlaces); ++k) {
     const int row = k + 2;
     const ScoreEntry& place = board.entries[static_cast<std::size_t>(k)];
     markStep(Step::kHighScorePlace);

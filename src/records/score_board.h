@@ -2,6 +2,7 @@
 // The score board kept in the score file: games played, the players' net total and the twenty
 // most profitable games.
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "records/file_identity.h"
@@ -13,11 +14,14 @@ struct ScoreEntry {
   float score = 0;
 };
 
+// The places of the table of the most profitable games, 1 to 20.
+inline constexpr std::size_t kScorePlaces = 20;
+
 struct ScoreBoard {
   float gamesPlayed = 0;
-  float playersNet = 0;                  // negative when the casino is up
-  std::array<ScoreEntry, 21> entries{};  // positions 1 to 20; 0 unused
-  FileIdentity loadedFrom;               // the file the board was read from: the save replaces it
+  float playersNet = 0;                                // negative when the casino is up
+  std::array<ScoreEntry, kScorePlaces + 1> entries{};  // places 1 to 20; 0 unused
+  FileIdentity loadedFrom;  // the file the board was read from: the save replaces it
 };
 
 }  // namespace cardvale

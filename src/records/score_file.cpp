@@ -14,7 +14,7 @@ void loadScoreBoard(ScoreBoard& board) {
   board.gamesPlayed = file.readNumber();
   board.playersNet = file.readNumber();
   markStep(Step::kScoreLoadTotals);
-  for (std::size_t k = 1; k <= 20; ++k) {
+  for (std::size_t k = 1; k <= kScorePlaces; ++k) {
     markStep(Step::kScoreLoadName);
     board.entries[k].name = file.readText();
     if (board.entries[k].name.empty()) {
@@ -40,10 +40,10 @@ void recordGame(ScoreBoard& board, float chips, float startChips) {
 // moves into a place whose score is strictly lower than its own.
 void insertScore(ScoreBoard& board, const std::string& name, float profit) {
   markStep(Step::kScoreEntry);
-  if (board.entries[20].score > profit) return;
+  if (board.entries[kScorePlaces].score > profit) return;
   markStep(Step::kScoreEntryPlaced);
   ScoreEntry carried{name, profit};
-  for (std::size_t k = 1; k <= 20; ++k) {
+  for (std::size_t k = 1; k <= kScorePlaces; ++k) {
     markStep(Step::kScoreEntryCompare);
     if (board.entries[k].score < carried.score) std::swap(board.entries[k], carried);
     markStep(Step::kScoreEntryCompared);
@@ -57,7 +57,7 @@ void saveScoreBoard(const ScoreBoard& board) {
   file.writeNumber(board.gamesPlayed);
   file.writeNumber(board.playersNet);
   markStep(Step::kScoreSaveTotals);
-  for (std::size_t k = 1; k <= 20; ++k) {
+  for (std::size_t k = 1; k <= kScorePlaces; ++k) {
     markStep(Step::kScoreSaveName);
     file.writeText(board.entries[k].name);
     markStep(Step::kScoreSaveScore);

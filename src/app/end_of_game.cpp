@@ -37,14 +37,14 @@ void showEndOfGame(Game& game) {
   printNumber(console, state.handNumber);
   console.printText(" hands with the following results:");
   console.endLine();
-  for (int k = 1; k <= 7; ++k) {
-    const auto outcome = static_cast<std::size_t>(k);
+  for (std::size_t outcome = 1; outcome <= kOutcomes; ++outcome) {
+    const int row = 7 + static_cast<int>(outcome);
     console.setForeground(color::kBlack);
-    console.moveCursor(7 + k, 2);
+    console.moveCursor(row, 2);
     console.printText(state.tables.outcomeText[outcome]);
     console.endLine();
     console.setForeground(color::kRed);
-    console.moveCursor(7 + k, 40);
+    console.moveCursor(row, 40);
     console.printText(formatUsing("#,###", state.outcomeCounts[outcome]));
     console.endLine();
   }

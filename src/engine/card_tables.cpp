@@ -23,7 +23,6 @@ constexpr std::array<std::string_view, 3> kDataText = {
 
 constexpr int kCreditNameLength = 12;
 constexpr std::size_t kRanks = 14;
-constexpr std::size_t kOutcomes = 7;
 
 }  // namespace
 

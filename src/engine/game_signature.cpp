@@ -26,7 +26,8 @@ std::uint32_t gameSignature(const GameState& state) {
   mix(hash, state.chips);
   mix(hash, state.maxChips);
   mix(hash, state.handNumber);
-  for (std::size_t outcome = 1; outcome <= 7; ++outcome) mix(hash, state.outcomeCounts[outcome]);
+  for (std::size_t outcome = 1; outcome <= kOutcomes; ++outcome)
+    mix(hash, state.outcomeCounts[outcome]);
   mix(hash, state.shoe.cardsDealt);
   return hash;
 }

@@ -2,6 +2,7 @@
 // The one record of the whole run. Every number the game keeps is a float, as printing and
 // comparisons depend on single precision; flags hold 0 or 1.
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "records/score_board.h"
@@ -45,11 +46,12 @@ enum HandOutcome : int {
   LoseNotBust = 6,
   LoseDealerBlackjack = 7,
 };
+inline constexpr std::size_t kOutcomes = LoseDealerBlackjack;
 
 struct CardTables {
   std::array<std::string, 15> cardName{};  // by rank 0..14
   std::array<float, 15> cardValue{};
-  std::array<std::string, 8> outcomeText{};  // by outcome 1..7
+  std::array<std::string, kOutcomes + 1> outcomeText{};  // by outcome 1..7
 };
 
 // The lowest and highest dealer's first-card values that a strategy stands by: two up to an ace.
@@ -83,7 +85,7 @@ struct GameState {
   bool playerToAct = false;
   bool playerBust = false;
   HandOutcome outcome = NoOutcome;
-  std::array<float, 8> outcomeCounts{};  // by outcome 1..7
+  std::array<float, kOutcomes + 1> outcomeCounts{};  // by outcome 1..7
   std::string lastKey;
   Strategy strategy;
   ScoreBoard scoreBoard;

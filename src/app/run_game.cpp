@@ -87,7 +87,7 @@ void playHand(Game& game) {
   betweenHands(game);
   if (state.chips > state.maxChips) state.maxChips = state.chips;
   if (shoeNeedsRebuild(state)) shuffleShoe(game);
-  if (state.chips < 5) state.playing = false;
+  if (state.chips < kMinimumStake) state.playing = false;
 }
 
 // Hands until the game ends, out of line: in the browser's build a call inside the try block

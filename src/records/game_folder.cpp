@@ -10,6 +10,7 @@
 
 #include "core/file_descriptor.h"
 #include "core/retry_on_interrupt.h"
+#include "records/path_parts.h"
 #include "records/score_file.h"
 
 namespace cardvale {
@@ -38,8 +39,7 @@ bool makeFolders(const std::string& folder, std::string& why) {
     }
     if (end == std::string::npos) break;
   }
-  struct stat status {};
-  if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+  if (!directoryExists(folder)) {
     why = reason("cannot make the game folder " + folder, ENOTDIR);
     return false;
   }

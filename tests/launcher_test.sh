@@ -121,7 +121,7 @@ if [ "$what" = folders ]; then
     "XDG_DATA_HOME under a file|cannot make the game folder $work/file/cardvale|XDG_DATA_HOME=$work/file"
     "no HOME|there is no folder to play in|"
     "relative HOME|there is no folder to play in|HOME=relative"
-    "escape sequences in XDG_DATA_HOME|cannot make the game folder $work/file/?[31m?x/cardvale|XDG_DATA_HOME=$work/file/"$'\e[31m\u009bx'
+    "escape sequences in XDG_DATA_HOME|cannot make the game folder $work/file/?[31m?x/cardvale|XDG_DATA_HOME=$work/file/"$'\e[31m\xc2\x9bx'
   )
   for case in "${cases[@]}"; do
     IFS='|' read -r name message setting <<<"$case"

@@ -9,6 +9,8 @@ link_all_but_tmux() {
   for dir in "${dirs[@]}"; do
     [ -d "$dir" ] || continue
     for command in "$dir"/*; do
+      # An empty folder's glob comes back as itself: it names no command.
+      [ -e "$command" ] || [ -L "$command" ] || continue
       name=${command##*/}
       [ "$name" = tmux ] || [ -e "$bin/$name" ] || ln -s "$command" "$bin/$name"
     done

@@ -152,6 +152,35 @@ TEST_F(PtyTest, SmallWindowAsksForMoreRoomAndTwentyFourRowsShowTheGame) {
   EXPECT_TRUE(game.screenShows(" Enter your name:"));
 }
 
+// Started in a window too small for it, the game asks for a larger one at once, with the
+// window's size, asks again at each new size, drops the keys typed blind, and starts when it fits.
+TEST_F(PtyTest, StartedTooSmallItAsksAtOnceAndStartsWhenItFits) {
+  struct Case {
+    int columns;
+    int rows;
+  };
+  const Case cases[] = {{80, 23}, {79, 25}, {60, 20}};
+  for (const Case& size : cases) {
+    SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
+    GameInTmux game(size.columns, size.rows);
+    const std::string asked =
+        "This one has " + std::to_string(size.columns) + " by " + std::to_string(size.rows) + ".";
+    ASSERT_TRUE(game.screenShows(asked, 5)) << game.screen();
+    EXPECT_EQ(game.row(1), "Cardvale needs a window of at least 80 columns by 24 rows.");
+    game.tmux("resize-window -x 70 -y 22");
+    ASSERT_TRUE(game.screenShows("This one has 70 by 22.", 5)) << game.screen();
+    game.keys("Enter");  // typed blind, and dropped
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    game.tmux("resize-window -x 80 -y 25");
+    ASSERT_TRUE(game.screenShows("Cardvale  v 1.08")) << game.screen();
+    EXPECT_EQ(game.screen().find("at least 80"), std::string::npos);
+    EXPECT_EQ(game.row(1), kShadeRow);
+    ASSERT_TRUE(game.screenShows(" Press Enter to continue"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(game.screen().find(" Enter your name:"), std::string::npos);
+  }
+}
+
 TEST_F(PtyTest, CtrlZGivesTheTerminalBackAndResumingRepaints) {
   GameInTmux game(80, 25, true);
   ASSERT_TRUE(game.screenShows(" Press Enter to continue"));

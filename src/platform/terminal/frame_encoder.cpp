@@ -154,4 +154,10 @@ std::string FrameEncoder::encodeTooSmall(int rows, int columns) {
   return out;
 }
 
+std::string FrameEncoder::encodeBlank() {
+  known_ = false;
+  cursorVisible_ = false;
+  return std::string(kBeginUpdate) + kHideCursor + "\x1b[0m\x1b[2J" + kEndUpdate;
+}
+
 }  // namespace cardvale

@@ -16,6 +16,8 @@ class FrameEncoder {
   void forget() { known_ = false; }
   // The page shown instead of the grid while the window is too small for it; forgets the grid.
   std::string encodeTooSmall(int rows, int columns);
+  // An empty screen, for when the window has grown to fit before the game's first frame.
+  std::string encodeBlank();
 
  private:
   void moveTo(std::string& out, int row, int column);

@@ -175,9 +175,11 @@ bool TerminalPlatform::tooSmall() const {
 }
 
 // While the window is too small to show the game, the game waits, as the request for a larger
-// window says: nothing goes on, and keys typed meanwhile, blind, are dropped.
+// window says: nothing goes on, and keys typed meanwhile, blind, are dropped. The request shows
+// at once, even before the game's first frame, and again with each new size.
 void TerminalPlatform::waitWhileTooSmall() {
   while (tooSmall()) {
+    repaint();
     readInput(-1);
     keys_.clear();
     handleSignals();  // a new size is read, and the frame shown once it fits
@@ -194,6 +196,8 @@ void TerminalPlatform::repaint() {
   if (tooSmallShown_) {
     tooSmallShown_ = false;
     encoder_.forget();
+    // Until the game's first frame, the request gives way to an empty screen.
+    if (!haveFrame_) writeOut(encoder_.encodeBlank());
   }
   if (!haveFrame_) return;
   Frame frame{screen_, cursorRow_, cursorColumn_, cursorVisible_, border_};

@@ -24,8 +24,10 @@ play: configure
 	test -f play/CARDVALE.HST || cp data/CARDVALE.HST play/CARDVALE.HST
 	cd play && ../$(BUILD)/cardvale
 
+# Then says why each skipped test was skipped, passed or failed.
 test: build
-	cd $(BUILD) && ctest --progress --output-on-failure --no-tests=error -j $(JOBS)
+	@status=0; cd $(BUILD) && ctest --progress --output-on-failure --no-tests=error -j $(JOBS) \
+		|| status=$$?; $(CURDIR)/tests/support/skip_reasons.sh . ; exit $$status
 
 clean:
 	rm -rf $(BUILD)

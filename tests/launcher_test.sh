@@ -157,7 +157,7 @@ if [ "$what" = folders ]; then
     err=$(cat "$work/err")
     expect_refused "home not writable" "cannot make the game folder $work/locked/.local/share/cardvale: Permission denied"
   else
-    echo "nobody cannot reach $work (set TMPDIR to a folder others may enter): home not writable is not tested"
+    echo "skipped: nobody cannot reach $work (set TMPDIR to a folder others may enter): home not writable is not tested"
   fi
   echo "the command's folders: ok"
   exit 0
@@ -166,7 +166,7 @@ fi
 # A whole automatic game through the command, started in a folder without a score file: the
 # game program runs in the player's folder and records the game there, with the strategy file.
 if ! command -v tmux >/dev/null; then
-  echo "tmux is not installed: the game through the command is not tested"
+  echo "skipped: tmux is not installed: the game through the command is not tested"
   exit 77
 fi
 home=$work/home

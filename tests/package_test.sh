@@ -8,7 +8,7 @@ source_dir=$1
 jobs=$2
 for tool in dpkg-deb dpkg-shlibdeps dpkg-buildflags; do
   if ! command -v "$tool" >/dev/null; then
-    echo "$tool is not installed (Debian: dpkg-dev): the package is not tested"
+    echo "skipped: $tool is not installed (Debian: dpkg-dev): the package is not tested"
     exit 77
   fi
 done
@@ -72,7 +72,8 @@ status=0
 cmp "$work/home/.local/share/cardvale/CARDVALE.HST" "$source_dir/data/CARDVALE.HST"
 
 if command -v lintian >/dev/null; then
-  report=$(lintian --fail-on none "$package" 2>/dev/null | grep '^[EW]: ' || true)
+  # lintian leaves files of its own in TMPDIR: the test's folder takes them.
+  report=$(TMPDIR=$work lintian --fail-on none "$package" 2>/dev/null | grep '^[EW]: ' || true)
   [ -z "$report" ] || fail "lintian:"$'\n'"$report"
 fi
 

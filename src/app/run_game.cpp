@@ -14,6 +14,7 @@
 #include "engine/shoe.h"
 #include "engine/stake_rules.h"
 #include "engine/status_line.h"
+#include "engine/table_rules.h"
 #include "strategy/auto_player.h"
 #include "strategy/strategy_setup.h"
 #include "version.h"
@@ -70,7 +71,7 @@ void askOpeningQuestions(Game& game) {
     state.mode = console.inputNumber(
         " Do you want to play each hand (1) or test an automatic strategy (2)", true);
   }
-  if (state.mode == 2) {
+  if (isAutomaticGame(state)) {
     setUpStrategy(game);
     state.playerName += " [Auto " + state.strategy.fileName + "]";
     game.autoPlayer = AutoPlayerHooks{decideTurnKey, decideBetweenHandsKey};

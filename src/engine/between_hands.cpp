@@ -7,6 +7,7 @@
 #include "core/run_error.h"
 #include "engine/key_text.h"
 #include "engine/stake_rules.h"
+#include "engine/table_rules.h"
 #include "ui/colors.h"
 #include "ui/number_printing.h"
 
@@ -24,7 +25,7 @@ void betweenHands(Game& game) {
   state.lastKey.clear();
   do {
     state.lastKey = console.pollKey();
-    if (state.mode == 2) {
+    if (isAutomaticGame(state)) {
       assert(game.autoPlayer.decideBetweenHandsKey != nullptr);
       state.lastKey = game.autoPlayer.decideBetweenHandsKey(game);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/hand_evaluation.h"
 #include "engine/shoe.h"
+#include "engine/table_rules.h"
 
 namespace cardvale {
 
@@ -16,7 +17,7 @@ void dealHand(Game& game) {
   dealCard(game, kPlayer);
   // Two cards go over 21 only as two aces: the first one then counts 1.
   handTotal(state, kPlayer);
-  if (state.totals[kPlayer] > 21) {
+  if (state.totals[kPlayer] > kBustLimit) {
     lowerAce(state, kPlayer, 1);
     handTotal(state, kPlayer);
   }

@@ -5,6 +5,7 @@
 #include "engine/draw_table.h"
 #include "engine/hand_evaluation.h"
 #include "engine/shoe.h"
+#include "engine/table_rules.h"
 #include "ui/pause_timer.h"
 
 namespace cardvale {
@@ -18,8 +19,8 @@ static_assert(sizeof kPromptBlanks == 82);
 // The dealer stands on 17 or more (an ace counting 11 included), at eight cards, when the player
 // is bust or has a blackjack, and when the shoe has no card left.
 bool dealerDraws(const GameState& state) {
-  return state.totals[kDealer] < 17 && state.hands[kDealer].slots[8] == 0 && !state.playerBust &&
-         !state.blackjack[kPlayer] && shoeHasCardLeft(state);
+  return state.totals[kDealer] < kDealerStandsAt && state.hands[kDealer].slots[8] == 0 &&
+         !state.playerBust && !state.blackjack[kPlayer] && shoeHasCardLeft(state);
 }
 
 }  // namespace
@@ -30,7 +31,7 @@ void dealerTurn(Game& game) {
   drawTable(game);
   setBlackjackFlag(state, kPlayer);
   // 81 blanks clear the prompt line of the player's turn.
-  console.moveCursor(9, 1);
+  console.moveCursor(kPromptRow, 1);
   console.printText(std::string_view(kPromptBlanks, 81));
   console.endLine();
   handTotal(state, kDealer);

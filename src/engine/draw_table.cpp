@@ -3,6 +3,7 @@
 #include "core/run_error.h"
 #include "engine/status_line.h"
 #include "engine/table_entry.h"
+#include "engine/table_rules.h"
 #include "ui/card_picture.h"
 #include "ui/colors.h"
 #include "ui/number_printing.h"
@@ -19,7 +20,7 @@ void drawTable(Game& game) {
   printNumber(console, state.handNumber);
   console.endLine();
 
-  console.moveCursor(15, 2);
+  console.moveCursor(kStatusRow, 2);
   printStatusItems(game);
   console.endLine();
 

@@ -2,6 +2,7 @@
 
 #include "core/run_error.h"
 #include "engine/table_entry.h"
+#include "engine/table_rules.h"
 
 namespace cardvale {
 
@@ -34,7 +35,7 @@ void lowerAce(GameState& state, int hand, int slot) {
 // Aces are lowered in slot order, the earliest first, and none once the total is 21 or less.
 void adjustAces(GameState& state, int hand) {
   for (int slot = 1; slot <= kSlots; ++slot) {
-    if (entry(state.totals, static_cast<float>(hand)) > 21) {
+    if (entry(state.totals, static_cast<float>(hand)) > kBustLimit) {
       lowerAce(state, hand, slot);
       handTotal(state, hand);
     }
@@ -44,7 +45,7 @@ void adjustAces(GameState& state, int hand) {
 // Two cards worth 21: an ace counting 11 and a card worth 10.
 void setBlackjackFlag(GameState& state, int hand) {
   bool twoCards = entry(state.hands, static_cast<float>(hand)).slots[3] == 0;
-  bool blackjack = entry(state.totals, static_cast<float>(hand)) == 21 && twoCards;
+  bool blackjack = entry(state.totals, static_cast<float>(hand)) == kBustLimit && twoCards;
   entry(state.blackjack, static_cast<float>(hand)) = blackjack;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/hand_evaluation.h"
 #include "engine/key_text.h"
 #include "engine/shoe.h"
+#include "engine/table_rules.h"
 #include "ui/colors.h"
 
 namespace cardvale {
@@ -39,7 +40,7 @@ void playerTurn(Game& game) {
   while (state.playerToAct) {
     drawTable(game);
     handTotal(state, kPlayer);
-    console.moveCursor(9, 1);
+    console.moveCursor(kPromptRow, 1);
     console.setColors(color::kLightGreen, color::kGreen);
     console.printText(mayDoubleDown(state) ? kFullPrompt : kShortPrompt);
     console.endLine();
@@ -47,7 +48,7 @@ void playerTurn(Game& game) {
     state.lastKey.clear();
     while (!isActionKey(state.lastKey)) {
       state.lastKey = console.pollKey();
-      if (state.mode == 2) {
+      if (isAutomaticGame(state)) {
         assert(game.autoPlayer.decideTurnKey != nullptr);
         state.lastKey = game.autoPlayer.decideTurnKey(game, state.lastKey);
       }
@@ -67,7 +68,7 @@ void playerTurn(Game& game) {
     if (keyIs(state.lastKey, ' ')) state.playerToAct = false;
     handTotal(state, kPlayer);
     adjustAces(state, kPlayer);
-    if (state.totals[kPlayer] > 21) {
+    if (state.totals[kPlayer] > kBustLimit) {
       state.playerToAct = false;
       state.playerBust = true;
     }

@@ -1,5 +1,6 @@
 #include "engine/settlement.h"
 
+#include "engine/table_rules.h"
 #include "ui/colors.h"
 
 namespace cardvale {
@@ -18,7 +19,7 @@ void settleAs(Game& game, HandOutcome outcome, const char* message, float chipsC
 
 void settleHand(Game& game) {
   GameState& state = game.state;
-  game.console.moveCursor(9, 1);
+  game.console.moveCursor(kPromptRow, 1);
   game.console.setColors(color::kLightGreen, color::kGreen);
   state.outcome = NoOutcome;
   const float player = state.totals[kPlayer];
@@ -29,8 +30,8 @@ void settleHand(Game& game) {
   if (state.blackjack[kPlayer]) {
     settleAs(game, PlayerBlackjack, " B L A C K J A C K !!! - You win!", state.stake / 2 * 3);
   }
-  if (player > 21) settleAs(game, LosePlayerBust, " You lose - you're bust!", -wager);
-  if (dealer > 21 && state.outcome == NoOutcome)
+  if (player > kBustLimit) settleAs(game, LosePlayerBust, " You lose - you're bust!", -wager);
+  if (dealer > kBustLimit && state.outcome == NoOutcome)
     settleAs(game, WinDealerBust, " You win!!!", wager);
   if (state.blackjack[kDealer] && !state.blackjack[kPlayer] && state.outcome == NoOutcome) {
     settleAs(game, LoseDealerBlackjack, " You lose.", -wager);

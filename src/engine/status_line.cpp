@@ -1,6 +1,7 @@
 #include "engine/status_line.h"
 
 #include "core/cp437_text.h"
+#include "engine/table_rules.h"
 #include "ui/colors.h"
 #include "ui/number_printing.h"
 
@@ -18,7 +19,7 @@ void printStatusItems(Game& game) {
 void showStatusLine(Game& game) {
   Console& console = game.console;
   console.setColors(color::kWhite, color::kGreen);
-  console.moveCursor(15, 2);
+  console.moveCursor(kStatusRow, 2);
   printStatusItems(game);
   // Three blanks cover what a longer earlier line left behind.
   console.printText("   ");

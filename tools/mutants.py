@@ -168,14 +168,11 @@ class Worker:
 
     def try_mutant(self, mutant):
         path = os.path.join(self.tree, mutant.file)
-        try:
-            with open(path, encoding="utf-8", newline="") as f:
-                original = f.read()
-        except FileNotFoundError:
-            return "STALE", "no such file"
-        count = original.count(mutant.find)
-        if count != 1:
-            return "STALE", f"the text is found {count} times"
+        why = stale_reason(mutant, self.tree)
+        if why:
+            return "STALE", why
+        with open(path, encoding="utf-8", newline="") as f:
+            original = f.read()
         if mutant.equivalent:
             return "EQUIVALENT", mutant.equivalent
         with open(path, "w", encoding="utf-8", newline="") as f:
@@ -194,6 +191,29 @@ class Worker:
                 f.write(original)
 
 
+def stale_reason(mutant, root):
+    """Why the mutant's text cannot be broken in the tree at root, or None when it can."""
+    try:
+        with open(os.path.join(root, mutant.file), encoding="utf-8", newline="") as f:
+            original = f.read()
+    except FileNotFoundError:
+        return "no such file"
+    count = original.count(mutant.find)
+    return None if count == 1 else f"the text is found {count} times"
+
+
+def check_texts(mutants, listing):
+    """The list against the tree: every mutant's text found exactly once in its file."""
+    stale = [(m, stale_reason(m, ROOT)) for m in mutants]
+    stale = [(m, why) for m, why in stale if why]
+    for m, why in stale:
+        print(f"{listing}:{m.line}: [{m.name}] {m.file}: {why}")
+    if stale:
+        return f"{len(stale)} of {len(mutants)} mutants are stale: mend their text"
+    print(f"{len(mutants)} mutants, each text found once in its file")
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("names", nargs="*", help="run only the mutants of these names")
@@ -202,9 +222,13 @@ def main():
     cores = os.cpu_count() or 2
     parser.add_argument("--workers", type=int, default=max(1, min(4, cores // 3)),
                         help="scratch trees built and tested side by side")
+    parser.add_argument("--check", action="store_true",
+                        help="only check that each mutant's text is found once in its file")
     args = parser.parse_args()
 
     mutants = parse_list(args.list)
+    if args.check:
+        sys.exit(check_texts(mutants, args.list))
     if args.names:
         unknown = set(args.names) - {m.name for m in mutants}
         if unknown:

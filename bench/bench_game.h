@@ -12,6 +12,9 @@ namespace bench {
 inline constexpr std::uint64_t kSeed = 9;
 // Hands in an automatic game: the most the strategy dialog accepts.
 inline constexpr int kAutomaticHands = 9999;
+// Where that game has always ended (its chips, outcomes and cards dealt): a change that moves a
+// chip, an outcome or a card changes it, and make bench fails.
+inline constexpr std::uint32_t kExpectedSignature = 0xd3c974bc;
 
 // The answers, each line ending in Enter (CR): £1,000 of chips, £5 a hand, stand at 13 against a
 // dealer's 2 to 6 and at 17 against the rest.

@@ -200,8 +200,15 @@ int main() {
     allMet = allMet && row.met;
   }
   std::printf("\n%s\n", allMet ? "Every figure is met." : "Some figures are not met.");
-  // Where the fixed game ended: the signature test of tests/app expects the same.
+  // Where the fixed game ended, against where it always has.
   std::printf("Signature of the %d-hand game (chips, outcomes, cards dealt): %08x\n",
               kAutomaticHands, game.signature);
+  if (game.signature != kExpectedSignature) {
+    std::printf(
+        "The signature should be %08x: the rules have changed what the game deals or "
+        "pays.\n",
+        kExpectedSignature);
+    return 1;
+  }
   return 0;
 }

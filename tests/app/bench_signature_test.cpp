@@ -2,7 +2,6 @@
 // moves a chip, an outcome or a card changes the signature that make bench prints.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -25,9 +24,7 @@ TEST_F(BenchSignature, TheFixedAutomaticGameEndsWhereItAlwaysHas) {
   }
   EXPECT_EQ(play(), -1);  // waiting at the summary
   EXPECT_EQ(game.state.handNumber, bench::kAutomaticHands);
-  char signature[9];
-  std::snprintf(signature, sizeof signature, "%08x", gameSignature(game.state));
-  EXPECT_STREQ(signature, "d3c974bc");
+  EXPECT_EQ(gameSignature(game.state), bench::kExpectedSignature);
 }
 
 }  // namespace

@@ -4,15 +4,19 @@
 
 #include "platform/cp437_glyphs.h"
 #include "platform/terminal/ansi_palette.h"
+#include "platform/terminal/terminal_sequences.h"
 
 namespace cardvale {
 
 namespace {
 
-constexpr const char* kBeginUpdate = "\x1b[?2026h";
-constexpr const char* kEndUpdate = "\x1b[?2026l";
-constexpr const char* kHideCursor = "\x1b[?25l";
-constexpr const char* kShowCursor = "\x1b[?25h";
+using sequences::kBeginUpdate;
+using sequences::kClearScreen;
+using sequences::kControlIntroducer;
+using sequences::kEndUpdate;
+using sequences::kHideCursor;
+using sequences::kResetColors;
+using sequences::kShowCursor;
 
 void appendNumber(std::string& out, int n) {
   out += std::to_string(n);
@@ -24,11 +28,11 @@ void appendNumber(std::string& out, int n) {
 void FrameEncoder::moveTo(std::string& out, int row, int column) {
   if (row == atRow_ && column == atColumn_) return;
   if (row == atRow_ && atColumn_ != 0 && column > atColumn_) {
-    out += "\x1b[";
+    out += kControlIntroducer;
     if (column - atColumn_ > 1) appendNumber(out, column - atColumn_);
     out += 'C';
   } else {
-    out += "\x1b[";
+    out += kControlIntroducer;
     if (row != 1 || column != 1) appendNumber(out, row);
     if (column != 1) {
       out += ';';
@@ -62,7 +66,7 @@ void FrameEncoder::setColors(std::string& out, const ScreenCell& cell) {
   bool newForeground = cell.foreground != foreground_;
   bool newBackground = cell.background != background_;
   if (!newForeground && !newBackground) return;
-  out += "\x1b[";
+  out += kControlIntroducer;
   if (newForeground) appendNumber(out, foregroundSgr(cell.foreground));
   if (newForeground && newBackground) out += ';';
   if (newBackground) appendNumber(out, backgroundSgr(cell.background & 7));
@@ -91,11 +95,12 @@ std::string FrameEncoder::encode(const Frame& frame, int visibleRows) {
   atRow_ = atColumn_ = 0;
   if (full) {
     // Everything outside the grid takes the border colour.
-    out += "\x1b[";
+    out += kControlIntroducer;
     appendNumber(out, foregroundSgr(7));
     out += ';';
     appendNumber(out, backgroundSgr(frame.border));
-    out += "m\x1b[2J";
+    out += 'm';
+    out += kClearScreen;
     foreground_ = 7;
     background_ = frame.border;
   }
@@ -137,15 +142,16 @@ std::string FrameEncoder::encodeTooSmall(int rows, int columns) {
   };
   std::string out = kBeginUpdate;
   out += kHideCursor;
-  out += "\x1b[";
+  out += kControlIntroducer;
   appendNumber(out, foregroundSgr(7));
   out += ';';
   appendNumber(out, backgroundSgr(0));
-  out += "m\x1b[2J";
+  out += 'm';
+  out += kClearScreen;
   int row = 1;
   for (const std::string& line : lines) {
     if (row > rows) break;
-    out += "\x1b[";
+    out += kControlIntroducer;
     appendNumber(out, row++);
     out += 'H';
     out += line.substr(0, static_cast<std::size_t>(std::max(columns, 0)));
@@ -157,7 +163,7 @@ std::string FrameEncoder::encodeTooSmall(int rows, int columns) {
 std::string FrameEncoder::encodeBlank() {
   known_ = false;
   cursorVisible_ = false;
-  return std::string(kBeginUpdate) + kHideCursor + "\x1b[0m\x1b[2J" + kEndUpdate;
+  return std::string(kBeginUpdate) + kHideCursor + kResetColors + kClearScreen + kEndUpdate;
 }
 
 }  // namespace cardvale

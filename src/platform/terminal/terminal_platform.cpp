@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "core/retry_on_interrupt.h"
+#include "platform/terminal/terminal_sequences.h"
 #include "platform/terminal/terminal_signals.h"
 
 namespace cardvale {
@@ -109,10 +110,10 @@ void TerminalPlatform::setUp() {
   };
   // The last step has nothing to set up: leaving resets the colours before the screen goes back.
   const Step steps[] = {
-      {"\x1b[?1049h", "\x1b[?1049l"},
-      {"\x1b[?7l", "\x1b[?7h"},
-      {"\x1b[?25l", "\x1b[?25h"},
-      {"", "\x1b[0m"},
+      {sequences::kEnterAlternateScreen, sequences::kLeaveAlternateScreen},
+      {sequences::kAutowrapOff, sequences::kAutowrapOn},
+      {sequences::kHideCursor, sequences::kShowCursor},
+      {"", sequences::kResetColors},
   };
   for (const Step& step : steps) {
     writeOut(step.enter);

@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+
+#include "platform/terminal/terminal_sequences.h"
 
 namespace cardvale {
 
@@ -14,11 +17,10 @@ volatile std::sig_atomic_t gResized = 0;
 volatile std::sig_atomic_t gStopRequested = 0;
 volatile std::sig_atomic_t gContinued = 0;
 volatile std::sig_atomic_t gTerminalSetUp = 0;
-int gWakeWrite = -1;
+// Lock-free, so the handlers may read it while the platform sets it.
+std::atomic<int> gWakeWrite{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
 termios gSavedModes{};
-
-// CAN ends any escape sequence cut off by the signal; then colours, cursor, wrap, main screen.
-constexpr char kResetSequence[] = "\x18\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
 
 constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
 constexpr int kFlagSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
@@ -30,9 +32,10 @@ volatile std::sig_atomic_t& flagOf(TerminalSignal which) {
 }
 
 void wake() {
-  if (gWakeWrite < 0) return;
+  const int descriptor = gWakeWrite.load();
+  if (descriptor < 0) return;
   char byte = 0;
-  ssize_t ignored = write(gWakeWrite, &byte, 1);
+  ssize_t ignored = write(descriptor, &byte, 1);
   (void)ignored;
 }
 
@@ -88,7 +91,8 @@ void noteTerminalSetUp(bool setUp) {
 void restoreTerminalNow() {
   if (!gTerminalSetUp) return;
   gTerminalSetUp = 0;
-  ssize_t ignored = write(STDOUT_FILENO, kResetSequence, sizeof kResetSequence - 1);
+  ssize_t ignored = write(STDOUT_FILENO, sequences::kResetAfterSignal.data(),
+                          sequences::kResetAfterSignal.size() - 1);
   (void)ignored;
   tcsetattr(STDIN_FILENO, TCSADRAIN, &gSavedModes);
 }

@@ -209,7 +209,8 @@ def check_texts(mutants, listing):
     for m, why in stale:
         print(f"{listing}:{m.line}: [{m.name}] {m.file}: {why}")
     if stale:
-        return f"{len(stale)} of {len(mutants)} mutants are stale: mend their text"
+        print(f"{len(stale)} of {len(mutants)} mutants are stale: mend their text")
+        return 1
     print(f"{len(mutants)} mutants, each text found once in its file")
     return 0
 

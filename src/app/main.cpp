@@ -6,28 +6,29 @@
 
 #include "app/run_game.h"
 #include "app/usage_text.h"
+#include "core/exit_status.h"
 #include "platform/terminal/terminal_platform.h"
 
 int main(int argc, char** argv) {
   using namespace cardvale;
-  int answered = 0;
-  if (answerCommandLine(argc, argv, Program::Game, answered)) return answered;
+  ExitStatus answered = ExitStatus::Normal;
+  if (answerCommandLine(argc, argv, Program::Game, answered)) return exitCode(answered);
   std::string why;
   if (!terminalAvailable(why)) {
     std::fprintf(stderr, "cardvale: %s\n", why.c_str());
-    return 2;
+    return exitCode(ExitStatus::NoTerminal);
   }
   std::optional<TerminalPlatform> platform;
   try {
     platform.emplace();
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "cardvale: %s\n", failure.what());
-    return 2;
+    return exitCode(ExitStatus::NoTerminal);
   }
   // What ended the game other than its own end, told after the terminal is restored, so that it
   // stays readable.
   std::string failed;
-  int status = 0;
+  ExitStatus status = ExitStatus::Normal;
   try {
     Console console(*platform);
     SeededRandom random(timeOfDaySeed());
@@ -35,15 +36,15 @@ int main(int argc, char** argv) {
     status = runGame(game);
   } catch (const TerminalGone&) {
     // The terminal went away: the platform has restored what it could.
-    return 3;
+    return exitCode(ExitStatus::TerminalGone);
   } catch (const ErrorHandlerFailed& failure) {
     failed = "the error screen itself failed with code " + std::to_string(failure.code);
-    status = 1;
+    status = ExitStatus::Failed;
   } catch (const std::exception& failure) {
     failed = failure.what();
-    status = 1;
+    status = ExitStatus::Failed;
   }
   platform.reset();
   if (!failed.empty()) std::fprintf(stderr, "cardvale: %s\n", failed.c_str());
-  return status;
+  return exitCode(status);
 }

@@ -97,7 +97,7 @@ void playHand(Game& game) {
   while (game.state.playing) playHand(game);
 }
 
-int runGame(Game& game) {
+ExitStatus runGame(Game& game) {
   // The page plays game after game in one program: each starts its steps afresh.
   markStep(Step::kStartUp);
   try {
@@ -107,14 +107,14 @@ int runGame(Game& game) {
     shuffleShoe(game);
     playHands(game);
     showEndOfGame(game);
-    return 0;
+    return ExitStatus::Normal;
   } catch (const RunError& error) {
     handleRunError(game, error);
-    return 1;
+    return ExitStatus::Failed;
   } catch (const std::bad_alloc&) {
     // What was being built is gone by now, so the error screen has room to be shown.
     handleRunError(game, RunError{kOutOfMemory, currentStep});
-    return 1;
+    return ExitStatus::Failed;
   }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/exit_status.h"
 #include "core/run_error.h"
 #include "engine/banner_text.h"
 #include "engine/game.h"
@@ -11,8 +12,8 @@ struct ErrorHandlerFailed {
 };
 
 // The whole run, from the title screen to the credits; a failure ends on the error screen.
-// Returns the exit status: 0 after a normal end, 1 after the error screen.
-int runGame(Game& game);
+// Returns the exit status: Normal after the credits, Failed after the error screen.
+ExitStatus runGame(Game& game);
 // The start-up steps: the tables, the constants, the banner, the rules and the banner again.
 void startUp(Game& game);
 // Name, chips, stake and mode; the strategy set-up in automatic mode.

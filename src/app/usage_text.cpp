@@ -58,14 +58,14 @@ std::string versionText() {
   return std::string("cardvale ") + kVersion + "\n";
 }
 
-bool answerCommandLine(int argc, char** argv, Program program, int& status) {
+bool answerCommandLine(int argc, char** argv, Program program, ExitStatus& status) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument != "--help" && argument != "--version") continue;
     const std::string text = argument == "--help" ? usageText(program) : versionText();
     const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
     if (!written) std::fputs("cardvale: cannot write to standard output\n", stderr);
-    status = written ? 0 : 1;
+    status = written ? ExitStatus::Normal : ExitStatus::Failed;
     return true;
   }
   return false;

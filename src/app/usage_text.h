@@ -2,6 +2,8 @@
 // What the cardvale command and the game program answer to --help and --version.
 #include <string>
 
+#include "core/exit_status.h"
+
 namespace cardvale {
 
 // The cardvale command picks the game folder; the game program plays where it is started.
@@ -13,6 +15,6 @@ std::string versionText();
 
 // Answers --help or --version, whichever comes first, on standard output and gives the exit
 // status; false when neither is given (every other argument is ignored).
-bool answerCommandLine(int argc, char** argv, Program program, int& status);
+bool answerCommandLine(int argc, char** argv, Program program, ExitStatus& status);
 
 }  // namespace cardvale

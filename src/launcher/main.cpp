@@ -15,9 +15,6 @@
 
 namespace {
 
-// The game did not start: the folder could not be made or the program could not be run.
-constexpr int kNotStarted = 4;
-
 // The line as it may be shown: the paths in it come from the environment, and a control
 // character (an escape sequence) would reach the terminal as a command, not as text.
 std::string printable(const std::string& text) {
@@ -39,15 +36,16 @@ std::string printable(const std::string& text) {
 
 int fail(const std::string& why) {
   std::fprintf(stderr, "cardvale: %s\n", printable(why).c_str());
-  return kNotStarted;
+  // The game did not start: the folder could not be made or the program could not be run.
+  return cardvale::exitCode(cardvale::ExitStatus::NotStarted);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace cardvale;
-  int status = 0;
-  if (answerCommandLine(argc, argv, Program::Command, status)) return status;
+  ExitStatus status = ExitStatus::Normal;
+  if (answerCommandLine(argc, argv, Program::Command, status)) return exitCode(status);
 
   // Found before the folder changes, since the paths may be relative to this program.
   const std::string program = installedFile(kProgramFromCommand, kProgramPath);

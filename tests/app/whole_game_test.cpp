@@ -278,7 +278,7 @@ TEST_F(WholeGameTest, WhatWasDrawnIsOnScreenBeforeTheScoreFileIsOpened) {
     casePlatform.typeLine("1");
     casePlatform.typeKeys(" q");
     casePlatform.typeLine("");  // the error screen's Enter
-    EXPECT_EQ(runGame(caseGame), 1);
+    EXPECT_EQ(runGame(caseGame), ExitStatus::Failed);
     // A frame from before the error screen showed the summary down to that row.
     const bool shownBefore = std::any_of(shown.begin(), shown.end(), [&](const Screen& frame) {
       bool error = false;

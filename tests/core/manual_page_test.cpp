@@ -1,6 +1,7 @@
-// The manual page's list of steps (ERL) and of failure codes (ERR) against the game's own: each
-// step the error screen can show falls in a number or range the page lists, each number the
-// page lists is a step, and the page explains exactly the codes the game can raise.
+// The manual page's list of steps (ERL), of failure codes (ERR) and of exit statuses against the
+// game's own: each step the error screen can show falls in a number or range the page lists, each
+// number the page lists is a step, and the page explains exactly the codes the game can raise and
+// the statuses it ends with.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/exit_status.h"
 #include "core/run_error.h"
 
 namespace cardvale {
@@ -87,6 +89,19 @@ TEST(ManualPage, ExplainsExactlyTheFailureCodes) {
   }
   const std::set<int> codes(std::begin(kAllFailureCodes), std::end(kAllFailureCodes));
   EXPECT_EQ(listed, codes);
+}
+
+TEST(ManualPage, ListsExactlyTheExitStatuses) {
+  const std::string page = manualPage();
+  std::set<int> listed;
+  for (const auto& [low, high] :
+       listedNumbers(section(page, ".SH EXIT STATUS", ".SH DIAGNOSTICS"))) {
+    EXPECT_EQ(low, high) << "a range of statuses in the manual page";
+    listed.insert(low);
+  }
+  std::set<int> statuses;
+  for (ExitStatus status : kExitStatuses) statuses.insert(exitCode(status));
+  EXPECT_EQ(listed, statuses);
 }
 
 }  // namespace

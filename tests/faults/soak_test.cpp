@@ -76,7 +76,7 @@ TEST_F(SoakTest, AThousandAutomaticGamesAreAllCountedToTheLastPenny) {
     for (int v = 2; v <= 11; ++v) platform.typeLine(text(halves(24, 42)));
     platform.typeLine("soak");
 
-    int status = -1;
+    ExitStatus status = ExitStatus::Failed;
     try {
       status = runGame(game);
     } catch (const ScriptEnded&) {
@@ -84,7 +84,7 @@ TEST_F(SoakTest, AThousandAutomaticGamesAreAllCountedToTheLastPenny) {
       for (int row = 1; row <= 25; ++row) rows += testing::rowText(console.screen(), row) + "\n";
       FAIL() << "the game waited for more than its answers:\n" << rows;
     }
-    ASSERT_EQ(status, 0) << "the error screen ended the game";
+    ASSERT_EQ(status, ExitStatus::Normal) << "the error screen ended the game";
     ASSERT_EQ(game.state.startChips, chips);
     hands += game.state.handNumber;
 

@@ -36,7 +36,7 @@ class HeadlessGameTest : public InTempDirectory {
   // Plays until the script ends; returns the exit status, or -1 when the game still waits.
   int play() {
     try {
-      return runGame(game);
+      return exitCode(runGame(game));
     } catch (const ScriptEnded&) {
       return -1;
     }

@@ -98,9 +98,10 @@ format:
 format-check:
 	$(CLANG_FORMAT) --dry-run --Werror $(FORMAT_FILES)
 
-# clang-tidy with the committed .clang-tidy, over every file of the project that the build's
-# compile_commands.json holds.
+# The includes that would step round the layers' walls, then clang-tidy with the committed
+# .clang-tidy, over every file of the project that the build's compile_commands.json holds.
 lint: build
+	tools/check_includes.sh .
 	$(RUN_CLANG_TIDY) -p $(BUILD) -j $(JOBS) -quiet -clang-tidy-binary $(CLANG_TIDY) \
 		-extra-arg=-fno-color-diagnostics '$(CURDIR)/(src|tests|tools|bench)/' >$(BUILD)/lint.log 2>&1 \
 		|| { grep -E -A3 'warning:|error:' $(BUILD)/lint.log; exit 1; }

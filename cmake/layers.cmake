@@ -1,26 +1,62 @@
 # The game's layers, lowest first; each may use the layers before it and no other. Each is a
-# library of its own whose include root holds its own folder alone (a link to src/<layer>), and
+# library of its own whose include root holds its own folder alone (links to src/<layer>), and
 # which links the layer below it: a file sees its own layer's headers and those below, so one
-# that includes a higher layer does not build. The program entries are not in the libraries.
+# that includes a higher layer does not build. Every header is compiled on its own against its
+# layer's include root, so a header that no file of its layer includes is held to it too. The
+# program entries are not in the libraries.
 set(CARDVALE_LAYERS core platform ui records engine strategy app)
+
+# The headers of a folder as translation units of their own: one generated file each, which
+# includes the header alone.
+function(cardvale_header_checks out_var folder prefix headers)
+  set(checks "")
+  foreach(header IN LISTS headers)
+    file(RELATIVE_PATH relative ${folder} ${header})
+    string(MAKE_C_IDENTIFIER "${prefix}/${relative}" flat)
+    set(check ${CMAKE_BINARY_DIR}/header_checks/${flat}.cpp)
+    file(GENERATE OUTPUT ${check} CONTENT "#include \"${prefix}/${relative}\"\n")
+    list(APPEND checks ${check})
+  endforeach()
+  set(${out_var} ${checks} PARENT_SCOPE)
+endfunction()
+
+# Each build has one screen platform of its own, above the platform layer: the browser's for
+# Emscripten, the terminal's otherwise. Only the programs and the tests link it.
+if(EMSCRIPTEN)
+  set(CARDVALE_SCREEN_PLATFORM web)
+else()
+  set(CARDVALE_SCREEN_PLATFORM terminal)
+endif()
 
 set(below "")
 foreach(layer IN LISTS CARDVALE_LAYERS)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${layer}/*.cpp)
+  set(folder ${CMAKE_SOURCE_DIR}/src/${layer})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${folder}/*.h)
   list(FILTER sources EXCLUDE REGEX "/src/app/(main|web_main)\\.cpp$")
-  # Each build has one platform of its own: the browser's for Emscripten, the terminal's
-  # otherwise; the browser has no installed files to find.
+  # The browser has no installed files to find.
   if(EMSCRIPTEN)
-    list(FILTER sources EXCLUDE REGEX "/src/platform/terminal/")
     list(FILTER sources EXCLUDE REGEX "/src/app/(usage_text|installed_files)\\.cpp$")
-  else()
-    list(FILTER sources EXCLUDE REGEX "/src/platform/web/")
+    list(FILTER headers EXCLUDE REGEX "/src/app/(usage_text|installed_files)\\.h$")
   endif()
   set(root ${CMAKE_BINARY_DIR}/layers/${layer})
+  file(REMOVE_RECURSE ${root})
   file(MAKE_DIRECTORY ${root})
-  file(REMOVE ${root}/${layer})
-  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${layer} ${root}/${layer} SYMBOLIC)
-  add_library(cardvale_${layer} STATIC ${sources})
+  if(layer STREQUAL "platform")
+    # The screen platforms have libraries of their own: the layer's root links its files one by
+    # one, leaving their folders out.
+    list(FILTER sources EXCLUDE REGEX "/src/platform/(terminal|web)/")
+    list(FILTER headers EXCLUDE REGEX "/src/platform/(terminal|web)/")
+    file(MAKE_DIRECTORY ${root}/platform)
+    foreach(file IN LISTS headers)
+      get_filename_component(name ${file} NAME)
+      file(CREATE_LINK ${file} ${root}/platform/${name} SYMBOLIC)
+    endforeach()
+  else()
+    file(CREATE_LINK ${folder} ${root}/${layer} SYMBOLIC)
+  endif()
+  cardvale_header_checks(checks ${folder} ${layer} "${headers}")
+  add_library(cardvale_${layer} STATIC ${sources} ${checks})
   target_include_directories(cardvale_${layer} PUBLIC ${root})
   if(below)
     target_link_libraries(cardvale_${layer} PUBLIC cardvale_${below})
@@ -28,6 +64,20 @@ foreach(layer IN LISTS CARDVALE_LAYERS)
   set(below ${layer})
 endforeach()
 
-# The whole game, for the programs and for the tests and tools that exercise every layer.
+# The screen platform: its own folder under its own root, above the platform layer.
+set(folder ${CMAKE_SOURCE_DIR}/src/platform/${CARDVALE_SCREEN_PLATFORM})
+set(root ${CMAKE_BINARY_DIR}/layers/${CARDVALE_SCREEN_PLATFORM})
+file(REMOVE_RECURSE ${root})
+file(MAKE_DIRECTORY ${root}/platform)
+file(CREATE_LINK ${folder} ${root}/platform/${CARDVALE_SCREEN_PLATFORM} SYMBOLIC)
+file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+file(GLOB headers CONFIGURE_DEPENDS ${folder}/*.h)
+cardvale_header_checks(checks ${folder} platform/${CARDVALE_SCREEN_PLATFORM} "${headers}")
+add_library(cardvale_${CARDVALE_SCREEN_PLATFORM} STATIC ${sources} ${checks})
+target_include_directories(cardvale_${CARDVALE_SCREEN_PLATFORM} PUBLIC ${root})
+target_link_libraries(cardvale_${CARDVALE_SCREEN_PLATFORM} PUBLIC cardvale_platform)
+
+# The whole game with its screen platform, for the programs and for the tests and tools that
+# exercise every layer.
 add_library(cardvale_game INTERFACE)
-target_link_libraries(cardvale_game INTERFACE cardvale_app)
+target_link_libraries(cardvale_game INTERFACE cardvale_app cardvale_${CARDVALE_SCREEN_PLATFORM})

@@ -1,6 +1,7 @@
 #include "core/number_forms.h"
 
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +74,8 @@ void roundToDecimals(float value, int decimals, std::string& integerPart, std::s
 }  // namespace
 
 int writePrintForm(char* out, float value, int digitCount) {
+  // The rounding reads the digit after the last kept one, of the exact digits held.
+  assert((digitCount == 7 || digitCount == 15) && digitCount < kExactDigits);
   if (!std::isfinite(value)) raiseRunError(kBadNumber);
   int length = 0;
   out[length++] = value < 0 ? '-' : ' ';

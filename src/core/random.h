@@ -1,5 +1,6 @@
 #pragma once
 // The game's source of random numbers, injected so that tests can fix it.
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -80,7 +81,10 @@ class SeededRandom : public Random {
 // A fixed sequence of reals, repeated from its start when it runs out.
 class SequenceRandom : public Random {
  public:
-  explicit SequenceRandom(std::vector<float> values) : values_(std::move(values)) {}
+  // The sequence must hold at least one real.
+  explicit SequenceRandom(std::vector<float> values) : values_(std::move(values)) {
+    assert(!values_.empty());
+  }
   float nextReal() override {
     float value = values_[next_];
     next_ = (next_ + 1) % values_.size();

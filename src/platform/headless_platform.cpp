@@ -49,7 +49,6 @@ double HeadlessPlatform::secondsSinceMidnight() {
 }
 
 void HeadlessPlatform::show(const Frame& frame) {
-  ++framesShown_;
   if (onShow_) onShow_(frame);
 }
 

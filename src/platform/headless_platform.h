@@ -27,7 +27,6 @@ class HeadlessPlatform : public Platform {
   // clock jump; it may change the clock.
   void onClockRead(std::function<void(HeadlessPlatform&)> hook) { onClockRead_ = std::move(hook); }
   void setDate(CalendarDate date) { date_ = date; }
-  int framesShown() const { return framesShown_; }
   // Called with every frame shown, so a test can see what was on the display and when.
   void onShow(std::function<void(const Frame&)> hook) { onShow_ = std::move(hook); }
   double timeSlept() const { return slept_; }
@@ -47,7 +46,6 @@ class HeadlessPlatform : public Platform {
   std::function<void(HeadlessPlatform&)> onClockRead_;
   std::function<void(const Frame&)> onShow_;
   CalendarDate date_{2003, 12, 21};
-  int framesShown_ = 0;
 };
 
 }  // namespace cardvale

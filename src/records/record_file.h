@@ -44,8 +44,6 @@ class RecordFile {
   bool isOpen() const { return reading_.valid() || save_.active(); }
   // The file open for reading.
   FileIdentity identity() const { return identity_; }
-  // The name as it is looked up on disk, after the capital rule and in UTF-8.
-  const std::string& pathName() const { return path_; }
 
  private:
   void requireClosed() const;

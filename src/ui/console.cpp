@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 
@@ -19,12 +20,14 @@ constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kEscape = 27;
 
 // Writes the characters into consecutive cells in the given colours; the cell after the last
-// must exist. Where the byte order allows it, each cell goes in as one four-byte store whose
-// last byte the next cell overwrites, and the byte after the last cell is put back. Inline in
-// both callers: its set-up is much of the cost of a short item.
-[[gnu::always_inline]] inline void fillCells(ScreenCell* cells, std::string_view text,
-                                             std::uint8_t foreground, std::uint8_t background) {
+// must exist, before the end of the grid's cells. Where the byte order allows it, each cell goes in
+// as one four-byte store whose last byte the next cell overwrites, and the byte after the last cell
+// is put back. Inline in both callers: its set-up is much of the cost of a short item.
+[[gnu::always_inline]] inline void fillCells(ScreenCell* cells, const ScreenCell* end,
+                                             std::string_view text, std::uint8_t foreground,
+                                             std::uint8_t background) {
   static_assert(sizeof(ScreenCell) == 3, "a cell is its character and two colour bytes");
+  assert(cells + text.size() < end);
   auto* out = reinterpret_cast<std::uint8_t*>(cells);
   const auto* in = reinterpret_cast<const std::uint8_t*>(text.data());
   const std::size_t count = text.size();
@@ -113,7 +116,8 @@ void Console::printTextAcrossRows(std::string_view text) {
     const auto foreground = static_cast<std::uint8_t>(foreground_);
     const auto background = static_cast<std::uint8_t>(background_);
     const std::size_t filled = row_ < kRows ? room : room - 1;
-    fillCells(cell, text.substr(0, filled), foreground, background);
+    fillCells(cell, screen_.cells.data() + screen_.cells.size(), text.substr(0, filled), foreground,
+              background);
     if (filled < room) {
       cell[filled] = ScreenCell{static_cast<std::uint8_t>(text[filled]), foreground, background};
     }
@@ -140,8 +144,9 @@ void Console::fillRow(const char* characters, std::size_t length) {
     noteOutput();
     return;
   }
-  fillCells(&screen_.at(row_, column_), std::string_view(characters, length),
-            static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_));
+  fillCells(&screen_.at(row_, column_), screen_.cells.data() + screen_.cells.size(),
+            std::string_view(characters, length), static_cast<std::uint8_t>(foreground_),
+            static_cast<std::uint8_t>(background_));
   column_ += static_cast<int>(length);
   noteOutput();
 }

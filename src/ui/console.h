@@ -74,10 +74,11 @@ class Console {
   const Screen& screen() const { return screen_; }
   int cursorRow() const { return row_; }
   int cursorColumn() const { return column_; }
-  bool wrapPending() const { return wrapPending_; }
   int foreground() const { return foreground_; }
   int background() const { return background_; }
   int border() const { return border_; }
+  // Whether a scroll is owed: the cursor stands past column 80 of row 24 until the next output.
+  bool wrapPending() const { return wrapPending_; }
 
  private:
   static constexpr int kScrollBottom = 24;  // rows 1 to 24 scroll; row 25 never moves

@@ -40,11 +40,11 @@ void showEndOfGame(Game& game) {
   for (std::size_t outcome = 1; outcome <= kOutcomes; ++outcome) {
     const int row = 7 + static_cast<int>(outcome);
     console.setForeground(color::kBlack);
-    console.moveCursor(row, 2);
+    console.moveCursor(Row{row}, Column{2});
     console.printText(state.tables.outcomeText[outcome]);
     console.endLine();
     console.setForeground(color::kRed);
-    console.moveCursor(row, 40);
+    console.moveCursor(Row{row}, Column{40});
     console.printText(formatUsing("#,###", state.outcomeCounts[outcome]));
     console.endLine();
   }

@@ -47,16 +47,16 @@ void changeStake(Game& game, float maxStake) {
   Console& console = game.console;
   state.stake = 0;
   while (!validStake(state.stake, maxStake)) {
-    console.moveCursor(12, 2);
+    console.moveCursor(Row{12}, Column{2});
     console.printText("Enter new stake (£ 5 - £"_cp437);
     printNumber(console, maxStake);
     console.printText("and must be a multiple of £5)"_cp437);
     console.endLine();
     // Blanks out the earlier answer.
-    console.moveCursor(13, 2);
+    console.moveCursor(Row{13}, Column{2});
     console.printText(std::string(70, ' '));
     console.endLine();
-    console.moveCursor(13, 2);
+    console.moveCursor(Row{13}, Column{2});
     state.stake = console.inputNumber("£"_cp437, false);
   }
 }

@@ -31,7 +31,7 @@ void dealerTurn(Game& game) {
   drawTable(game);
   setBlackjackFlag(state, kPlayer);
   // 81 blanks clear the prompt line of the player's turn.
-  console.moveCursor(kPromptRow, 1);
+  console.moveCursor(kPromptRow, Column{1});
   console.printText(std::string_view(kPromptBlanks, 81));
   console.endLine();
   handTotal(state, kDealer);

@@ -15,12 +15,12 @@ void drawTable(Game& game) {
   GameState& state = game.state;
   Console& console = game.console;
   console.setColors(color::kWhite, color::kGreen, color::kGreen);
-  console.moveCursor(7, 2);
+  console.moveCursor(Row{7}, Column{2});
   console.printText("Dealer - hand number");
   printNumber(console, state.handNumber);
   console.endLine();
 
-  console.moveCursor(kStatusRow, 2);
+  console.moveCursor(kStatusRow, Column{2});
   printStatusItems(game);
   console.endLine();
 

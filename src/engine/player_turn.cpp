@@ -40,7 +40,7 @@ void playerTurn(Game& game) {
   while (state.playerToAct) {
     drawTable(game);
     handTotal(state, kPlayer);
-    console.moveCursor(kPromptRow, 1);
+    console.moveCursor(kPromptRow, Column{1});
     console.setColors(color::kLightGreen, color::kGreen);
     console.printText(mayDoubleDown(state) ? kFullPrompt : kShortPrompt);
     console.endLine();

@@ -19,7 +19,7 @@ void settleAs(Game& game, HandOutcome outcome, const char* message, float chipsC
 
 void settleHand(Game& game) {
   GameState& state = game.state;
-  game.console.moveCursor(kPromptRow, 1);
+  game.console.moveCursor(kPromptRow, Column{1});
   game.console.setColors(color::kLightGreen, color::kGreen);
   state.outcome = NoOutcome;
   const float player = state.totals[kPlayer];

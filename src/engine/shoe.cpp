@@ -36,7 +36,7 @@ void shuffleShoe(Game& game) {
 
   console.setColors(color::kWhite, color::kGreen, color::kGreen);
   console.clearScreen();
-  console.moveCursor(10, 5);
+  console.moveCursor(Row{10}, Column{5});
   console.printText("The dealer is now shuffling his four packs of cards...");
   console.endLine();
   pauseFor(console, 5 * game.state.pauseSeconds);

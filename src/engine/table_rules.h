@@ -1,6 +1,7 @@
 #pragma once
 // The table's rules and where the table shows them, written once for every routine of a hand.
 #include "engine/game_state.h"
+#include "ui/cursor_position.h"
 
 namespace cardvale {
 
@@ -10,8 +11,8 @@ inline constexpr float kBustLimit = 21;
 inline constexpr float kDealerStandsAt = 17;
 
 // The row of the table's prompts and results, and the row of the status line.
-inline constexpr int kPromptRow = 9;
-inline constexpr int kStatusRow = 15;
+inline constexpr Row kPromptRow{9};
+inline constexpr Row kStatusRow{15};
 
 // Whether the automatic player plays the hands (mode 2) rather than the keyboard (mode 1).
 inline bool isAutomaticGame(const GameState& state) {

@@ -10,7 +10,7 @@
 namespace cardvale {
 
 namespace {
-constexpr int kNameColumn = 5, kScoreColumn = 45;
+constexpr Column kNameColumn{5}, kScoreColumn{45};
 }  // namespace
 
 // Only the foreground is set: the background stays the one the summary screen left.
@@ -25,17 +25,17 @@ void showHighScores(Console& console, const ScoreBoard& board) {
     const ScoreEntry& place = board.entries[static_cast<std::size_t>(k)];
     markStep(Step::kHighScorePlace);
     console.setColors(color::kBlue);
-    console.moveCursor(row, 1);
+    console.moveCursor(Row{row}, Column{1});
     printNumber(console, static_cast<float>(k));
     console.endLine();
     markStep(Step::kHighScoreName);
     console.setColors(color::kRed);
-    console.moveCursor(row, kNameColumn);
+    console.moveCursor(Row{row}, kNameColumn);
     console.printText(place.name);
     console.endLine();
     markStep(Step::kHighScoreScore);
     console.setColors(color::kBlack);
-    console.moveCursor(row, kScoreColumn);
+    console.moveCursor(Row{row}, kScoreColumn);
     console.printText(formatUsing("£##,###.##"_cp437, place.score));
     console.endLine();
     markStep(Step::kHighScoreShown);

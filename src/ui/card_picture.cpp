@@ -21,32 +21,32 @@ constexpr std::string_view kBottomRow = "╚════════╝"_cp437;
 void drawCard(Console& console, int row, int column, const CardFace& card) {
   markStep(Step::kCardDrawn);
   console.setColors(color::kBlack, color::kLightGray);
-  console.moveCursor(row, column);
+  console.moveCursor(Row{row}, Column{column});
   console.printText(kTopRow);
   console.endLine();
   for (int i = 1; i <= 4; ++i) {
-    console.moveCursor(row + i, column);
+    console.moveCursor(Row{row + i}, Column{column});
     console.printText(kInnerRow);
     console.endLine();
   }
-  console.moveCursor(row + 5, column);
+  console.moveCursor(Row{row + 5}, Column{column});
   console.printText(kBottomRow);
   console.endLine();
 
   // Hearts and diamonds are red, clubs and spades black.
   console.setColors(card.suit < 3 ? color::kRed : color::kBlack);
-  console.moveCursor(row + 1, column + 2);
+  console.moveCursor(Row{row + 1}, Column{column + 2});
   console.printText(card.name);
   console.endLine();
   // Suits 1-4 show as the characters 3-6.
   const char symbolCharacter = static_cast<char>(2 + static_cast<int>(card.suit));
   const std::string_view symbol(&symbolCharacter, 1);
   for (int symbolRow : {row + 2, row + 4}) {
-    console.moveCursor(symbolRow, column + 3);
+    console.moveCursor(Row{symbolRow}, Column{column + 3});
     console.printText(symbol);
     console.printText(symbol);
   }
-  console.moveCursor(row + 3, column + 2);
+  console.moveCursor(Row{row + 3}, Column{column + 2});
   printNumber(console, card.value);
   console.printText(" ");
   console.endLine();

@@ -9,6 +9,7 @@
 #include "core/run_error.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
+#include "ui/cursor_position.h"
 
 namespace cardvale {
 
@@ -35,11 +36,11 @@ class Console {
   // All 25 rows become blanks in the current colours; the cursor goes home.
   void clearScreen();
   // Row 1-25, column 1-80; outside them RunError 5.
-  void moveCursor(int row, int column) {
-    checkRange(row - 1, kRows - 1);
-    checkRange(column - 1, kColumns - 1);
-    row_ = row;
-    column_ = column;
+  void moveCursor(Row row, Column column) {
+    checkRange(row.value - 1, kRows - 1);
+    checkRange(column.value - 1, kColumns - 1);
+    row_ = row.value;
+    column_ = column.value;
     wrapPending_ = false;
     noteOutput();
   }

@@ -69,7 +69,7 @@ TEST(BetweenHands, KeysAndTheStakeChange) {
     table.state.stake = c.stake;
     table.state.mode = c.mode;
     table.game.autoPlayer.decideBetweenHandsKey = c.automaticQuits ? walkAway : stayInGame;
-    table.console.moveCursor(11, 1);
+    table.console.moveCursor(Row{11}, Column{1});
     table.platform.typeKeys(c.keys);
     betweenHands(table.game);
     EXPECT_EQ(table.state.playing, c.playing) << c.name;
@@ -91,7 +91,7 @@ TEST(BetweenHandsDeathTest, AnAutomaticGameWithoutItsPlayerStopsOnItsAssert) {
 
 TEST(BetweenHands, AnExtendedKeyIsAnotherHand) {
   TableGame table;
-  table.console.moveCursor(11, 1);
+  table.console.moveCursor(Row{11}, Column{1});
   table.platform.typeKey(Key{0, scan::kUp});
   betweenHands(table.game);
   EXPECT_EQ(table.state.lastKey, std::string({'\0', static_cast<char>(scan::kUp)}));
@@ -103,7 +103,7 @@ TEST(BetweenHands, PromptAndStakeDialogRows) {
   TableGame table;
   table.state.chips = 22.5;
   table.state.stake = 25;
-  table.console.moveCursor(11, 1);
+  table.console.moveCursor(Row{11}, Column{1});
   table.platform.typeKeys("x123456789\r20\r");
   betweenHands(table.game);
   EXPECT_EQ(currentStep, 7200);

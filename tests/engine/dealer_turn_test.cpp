@@ -163,7 +163,7 @@ TEST(Settlement, StatusLineCoversALongerEarlierLine) {
   TableGame table;
   table.state.chips = 1000;
   table.state.stake = 25;
-  table.console.moveCursor(15, 2);
+  table.console.moveCursor(Row{15}, Column{2});
   // Its last digit stands in the third column after the new line: the three blanks cover it.
   table.console.printText("Ann - Chips \x9c 1000.25  - Stake \x9c 25 ");
   table.state.chips = 92.5;

@@ -20,14 +20,14 @@ using testing::rowText;
 using testing::screenRow;
 using testing::TableGame;
 
-struct Row {
+struct ShownRow {
   int row;
   const char* text;
   const char* colors;
 };
 
-void expectRows(const Screen& screen, const std::vector<Row>& rows) {
-  for (const Row& r : rows) {
+void expectRows(const Screen& screen, const std::vector<ShownRow>& rows) {
+  for (const ShownRow& r : rows) {
     EXPECT_EQ(rowText(screen, r.row), screenRow(r.text)) << "row " << r.row;
     EXPECT_EQ(rowColors(screen, r.row), r.colors) << "row " << r.row;
   }

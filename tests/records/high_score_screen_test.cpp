@@ -23,18 +23,18 @@ struct Segment {
 };
 
 // A row as its characters and, one hex digit a cell, its foreground and background colours.
-struct Row {
+struct ShownRow {
   std::string text, foregrounds, backgrounds;
-  bool operator==(const Row&) const = default;
+  bool operator==(const ShownRow&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Row& row) {
+std::ostream& operator<<(std::ostream& out, const ShownRow& row) {
   return out << "\n  text '" << row.text << "'\n  fg   " << row.foregrounds << "\n  bg   "
              << row.backgrounds;
 }
 
-Row rowOf(const Screen& screen, int row) {
-  Row result;
+ShownRow rowOf(const Screen& screen, int row) {
+  ShownRow result;
   for (int column = 1; column <= kColumns; ++column) {
     const ScreenCell& cell = screen.at(row, column);
     result.text += static_cast<char>(cell.character);
@@ -45,8 +45,8 @@ Row rowOf(const Screen& screen, int row) {
 }
 
 // A cleared row (black on grey) with the segments written over it in order.
-Row expectedRow(const std::vector<Segment>& segments) {
-  Row row{std::string(kColumns, ' '), std::string(kColumns, '0'), std::string(kColumns, '7')};
+ShownRow expectedRow(const std::vector<Segment>& segments) {
+  ShownRow row{std::string(kColumns, ' '), std::string(kColumns, '0'), std::string(kColumns, '7')};
   for (const Segment& segment : segments) {
     const auto first = static_cast<std::size_t>(segment.column - 1);
     for (std::size_t i = 0; i < segment.text.size(); ++i) {
@@ -113,7 +113,7 @@ TEST_F(HighScoreScreenTest, DrawsTheTitleAndTwentyRows) {
 }
 
 TEST_F(HighScoreScreenTest, ClearsWhatWasOnTheScreenBefore) {
-  console.moveCursor(24, 1);
+  console.moveCursor(Row{24}, Column{1});
   console.printText("left over");
   showHighScores(console, board);
   EXPECT_EQ(rowOf(console.screen(), 24), expectedRow({}));

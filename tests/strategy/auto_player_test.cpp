@@ -128,7 +128,7 @@ TEST_F(AutoPlayerTest, KeysDuringTheBetweenHandsStepHaveNoEffect) {
   state.strategy.walkAwayLevel = 500;
   state.chips = 100;
   state.stake = 20;
-  console.moveCursor(11, 1);
+  console.moveCursor(Row{11}, Column{1});
   platform.typeKeys("q");
   betweenHands(game);
   EXPECT_EQ(state.playing, 1);
@@ -147,7 +147,7 @@ TEST_F(AutoPlayerTest, ForcedStakeChangeStillAsksTheUser) {
   state.strategy.walkAwayLevel = 500;
   state.chips = 10;
   state.stake = 25;
-  console.moveCursor(11, 1);
+  console.moveCursor(Row{11}, Column{1});
   platform.typeKeys("x");  // the between-hands poll takes this key and drops it
   platform.typeLine("15");
   platform.typeLine("10");

@@ -32,17 +32,17 @@ class ConsoleTest : public ::testing::Test {
     console.clearScreen();
     fillRowsWithLetters();
     if (pending) {
-      console.moveCursor(24, 1);
+      console.moveCursor(Row{24}, Column{1});
       console.printText(std::string(80, 'X'));
     } else {
-      console.moveCursor(row, column);
+      console.moveCursor(Row{row}, Column{column});
     }
     console.setColors(14, 3);
   }
   // Fills every row with its own letter, so a scroll shows where each row went.
   void fillRowsWithLetters() {
     for (int row = 1; row <= 25; ++row) {
-      console.moveCursor(row, 1);
+      console.moveCursor(Row{row}, Column{1});
       console.printBlanks(0);
       console.printText(std::string(79, static_cast<char>('A' + row - 1)));
     }
@@ -50,7 +50,7 @@ class ConsoleTest : public ::testing::Test {
 };
 
 TEST_F(ConsoleTest, EightyOneBlanksRunOntoTheNextRow) {
-  console.moveCursor(9, 1);
+  console.moveCursor(Row{9}, Column{1});
   console.setColors(10, 2);
   console.printText(std::string(81, ' '));
   EXPECT_EQ(rowColors(console.screen(), 9), "10/2*80");
@@ -81,7 +81,7 @@ TEST_F(ConsoleTest, FitRuleMovesAnItemThatWouldNotEndOnTheRow) {
   const Case cases[] = {{77, 2, 1}, {76, 1, 76}};
   for (const Case& c : cases) {
     console.clearScreen();
-    console.moveCursor(1, c.column);
+    console.moveCursor(Row{1}, Column{c.column});
     console.printText("abcde");
     int row = c.endRow;
     EXPECT_EQ(rowText(console.screen(), row).substr(static_cast<std::size_t>(c.startColumn - 1), 5),
@@ -90,7 +90,7 @@ TEST_F(ConsoleTest, FitRuleMovesAnItemThatWouldNotEndOnTheRow) {
   }
   // An item longer than a row starts where the cursor is and wraps.
   console.clearScreen();
-  console.moveCursor(3, 70);
+  console.moveCursor(Row{3}, Column{70});
   console.printText(std::string(85, 'z'));
   EXPECT_EQ(rowTrimmed(console.screen(), 3), std::string(69, ' ') + std::string(11, 'z'));
   EXPECT_EQ(rowTrimmed(console.screen(), 4), std::string(74, 'z'));
@@ -99,7 +99,7 @@ TEST_F(ConsoleTest, FitRuleMovesAnItemThatWouldNotEndOnTheRow) {
 TEST_F(ConsoleTest, LineEndOnRow24ScrollsRowsOneTo24Only) {
   fillRowsWithLetters();
   console.setColors(15, 2);
-  console.moveCursor(24, 5);
+  console.moveCursor(Row{24}, Column{5});
   console.endLine();
   EXPECT_EQ(rowText(console.screen(), 1)[0], 'B');
   EXPECT_EQ(rowText(console.screen(), 23)[0], 'X');
@@ -112,7 +112,7 @@ TEST_F(ConsoleTest, LineEndOnRow24ScrollsRowsOneTo24Only) {
 
 TEST_F(ConsoleTest, AScrollOwedAtRow24Column80WaitsForTheNextOutput) {
   fillRowsWithLetters();
-  console.moveCursor(24, 1);
+  console.moveCursor(Row{24}, Column{1});
   console.printText(std::string(80, '*'));
   EXPECT_TRUE(console.wrapPending());
   EXPECT_EQ(rowText(console.screen(), 1)[0], 'A');
@@ -123,9 +123,9 @@ TEST_F(ConsoleTest, AScrollOwedAtRow24Column80WaitsForTheNextOutput) {
   EXPECT_EQ(rowTrimmed(console.screen(), 24), "n");
 
   // A cursor move drops a pending scroll.
-  console.moveCursor(24, 1);
+  console.moveCursor(Row{24}, Column{1});
   console.printText(std::string(80, '#'));
-  console.moveCursor(1, 1);
+  console.moveCursor(Row{1}, Column{1});
   EXPECT_FALSE(console.wrapPending());
   EXPECT_EQ(rowText(console.screen(), 24), std::string(80, '#'));
 }
@@ -135,7 +135,7 @@ TEST_F(ConsoleTest, AnItemThatEndsOnItsRowFillsItsCellsAndMovesTheCursor) {
   // expected screen is built from the rule alone, cell by cell.
   fillRowsWithLetters();
   const Screen letters = console.screen();
-  console.moveCursor(24, 1);
+  console.moveCursor(Row{24}, Column{1});
   console.printText(std::string(80, 'X'));
   const Screen owed = console.screen();
   Screen scrolled = owed;
@@ -260,9 +260,9 @@ TEST_F(ConsoleTest, ArgumentsOutOfRangeFailWithCode5) {
     void (*call)(Console&);
   };
   const Case cases[] = {
-      {"row 26", [](Console& c) { c.moveCursor(26, 1); }},
-      {"column 81", [](Console& c) { c.moveCursor(1, 81); }},
-      {"row 0", [](Console& c) { c.moveCursor(0, 1); }},
+      {"row 26", [](Console& c) { c.moveCursor(Row{26}, Column{1}); }},
+      {"column 81", [](Console& c) { c.moveCursor(Row{1}, Column{81}); }},
+      {"row 0", [](Console& c) { c.moveCursor(Row{0}, Column{1}); }},
       {"foreground 32", [](Console& c) { c.setColors(32); }},
       {"background 16", [](Console& c) { c.setColors(std::nullopt, 16); }},
       {"border -1", [](Console& c) { c.setColors(std::nullopt, std::nullopt, -1); }},
@@ -306,7 +306,7 @@ TEST_F(ConsoleTest, LineEntryEchoesEditsAndParses) {
 }
 
 TEST_F(ConsoleTest, PromptWithQuestionMarkThenEchoAndLineEnd) {
-  console.moveCursor(5, 1);
+  console.moveCursor(Row{5}, Column{1});
   platform.typeLine("Ann");
   EXPECT_EQ(console.inputText(" Enter your name:", true), "Ann");
   EXPECT_EQ(rowTrimmed(console.screen(), 5), " Enter your name:? Ann");
@@ -315,7 +315,7 @@ TEST_F(ConsoleTest, PromptWithQuestionMarkThenEchoAndLineEnd) {
 }
 
 TEST_F(ConsoleTest, BackspaceAndEscEraseFromTheLine) {
-  console.moveCursor(3, 1);
+  console.moveCursor(Row{3}, Column{1});
   // Backspace on an empty line does nothing; Esc after five characters erases all five cells.
   platform.typeKeys("\b");
   platform.typeKeys("hello\x1b");
@@ -329,7 +329,7 @@ TEST_F(ConsoleTest, BackspaceAndEscEraseFromTheLine) {
 }
 
 TEST_F(ConsoleTest, EraseGoesBackFromColumn1ToTheRowAbove) {
-  console.moveCursor(2, 78);
+  console.moveCursor(Row{2}, Column{78});
   platform.typeKeys("abcd\b\b\b");
   platform.typeLine("");
   EXPECT_EQ(console.inputText(">", false), "a");
@@ -376,12 +376,12 @@ TEST_F(ConsoleTest, DateAndClock) {
 TEST_F(ConsoleTest, FirstTextModeClearsToGreyOnBlack) {
   HeadlessPlatform other;
   Console fresh(other);
-  fresh.moveCursor(4, 4);
+  fresh.moveCursor(Row{4}, Column{4});
   fresh.setTextMode();
   EXPECT_EQ(fresh.cursorRow(), 1);
   EXPECT_EQ(rowColors(fresh.screen(), 1), "7/0*80");
   fresh.setColors(1, 3);
-  fresh.moveCursor(2, 2);
+  fresh.moveCursor(Row{2}, Column{2});
   fresh.setTextMode();  // already in text mode: nothing changes
   EXPECT_EQ(fresh.foreground(), 1);
   EXPECT_EQ(fresh.cursorRow(), 2);

@@ -137,7 +137,7 @@ TEST_F(PrintedNumber, FollowsTextWithBlankBetweenPoundAndDigits) {
 }
 
 TEST_F(PrintedNumber, ItemThatDoesNotFitMovesWholeToNextRow) {
-  console.moveCursor(1, 76);
+  console.moveCursor(Row{1}, Column{76});
   printNumber(console, 1.08f);  // " 1.08 " is six characters: columns 76-81 do not fit
   EXPECT_EQ(topRow(console), padded(""));
   EXPECT_EQ(console.cursorRow(), 2);

@@ -53,7 +53,7 @@ TEST(PauseTimer, WaitsTheLengthAndSurvivesAClockGoingBack) {
         p.setClock(p.clock() - c.jumpBy);
       }
     });
-    console.moveCursor(5, 1);
+    console.moveCursor(Row{5}, Column{1});
     pauseFor(console, c.seconds);
     EXPECT_NEAR(platform.timeSlept(), c.waited, 0.02) << c.name;
     if (c.warning) {

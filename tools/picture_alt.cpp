@@ -25,8 +25,8 @@ std::string listed(const std::vector<std::string>& items) {
 }
 
 // The hand's cards by name and suit, in the order dealt: "Jack of spades and Queen of spades".
-std::string handCards(const GameState& state, int hand) {
-  const HandCards& dealt = state.hands[static_cast<std::size_t>(hand)];
+std::string handCards(const GameState& state, Hand hand) {
+  const HandCards& dealt = state.hands[hand];
   std::vector<std::string> cards;
   for (std::size_t slot = 1; slot <= kSlots; ++slot) {
     const auto position = static_cast<std::size_t>(indexOf(dealt.slots[slot]));

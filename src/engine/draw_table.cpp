@@ -26,15 +26,15 @@ void drawTable(Game& game) {
 
   // The table is cleared once a hand and cards are only added, so drawing over the old pictures
   // is enough.
-  for (int hand = kDealer; hand <= kPlayer; ++hand) {
-    const HandCards& cards = state.hands[static_cast<std::size_t>(hand)];
+  for (Hand hand : kHands) {
+    const HandCards& cards = state.hands[hand];
     for (int slot = 1; slot <= kSlots; ++slot) {
       float position = cards.slots[static_cast<std::size_t>(slot)];
       if (position > 0) {
         const ShoeCard& card = entry(state.shoe.cards, position);
         CardFace face{entry(state.tables.cardName, card.rank),
                       entry(state.tables.cardValue, card.rank), card.suit};
-        drawCard(console, 15 * (hand - 1) + 1, 10 * (slot - 1) + 1, face);
+        drawCard(console, 15 * (static_cast<int>(hand) - 1) + 1, 10 * (slot - 1) + 1, face);
       }
     }
   }

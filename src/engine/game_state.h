@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "core/run_error.h"
 #include "records/score_board.h"
 
 namespace cardvale {
@@ -32,8 +33,27 @@ struct HandCards {
   std::array<float, kSlots + 1> slots{};
 };
 
-inline constexpr int kDealer = 1;
-inline constexpr int kPlayer = 2;
+// Hand 1 is always the dealer's, hand 2 the player's.
+enum class Hand : int { Dealer = 1, Player = 2 };
+inline constexpr Hand kDealer = Hand::Dealer;
+inline constexpr Hand kPlayer = Hand::Player;
+inline constexpr std::array kHands = {kDealer, kPlayer};
+
+// A table with one entry for each hand, numbered from 1 as the hands are; a hand outside it (only
+// a bug can make one) is RunError 9.
+template <typename T>
+struct ByHand {
+  std::array<T, 3> entries{};  // entry 0 stands for no hand
+
+  T& operator[](Hand hand) { return entries[checked(hand)]; }
+  const T& operator[](Hand hand) const { return entries[checked(hand)]; }
+
+ private:
+  static std::size_t checked(Hand hand) {
+    if (hand != kDealer && hand != kPlayer) raiseRunError(kBadIndex);
+    return static_cast<std::size_t>(hand);
+  }
+};
 
 // The seven ways a hand ends, and none before its settlement.
 enum HandOutcome : int {
@@ -79,9 +99,9 @@ struct GameState {
   float handNumber = 0;
   float pauseSeconds = 0;
   Shoe shoe;
-  std::array<HandCards, 3> hands{};  // 1 dealer, 2 player
-  std::array<float, 3> totals{};
-  std::array<bool, 3> blackjack{};  // by hand: two cards worth 21
+  ByHand<HandCards> hands{};
+  ByHand<float> totals{};
+  ByHand<bool> blackjack{};  // two cards worth 21
   bool playerToAct = false;
   bool playerBust = false;
   HandOutcome outcome = NoOutcome;

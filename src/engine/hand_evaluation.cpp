@@ -9,33 +9,32 @@ namespace cardvale {
 namespace {
 
 // The shoe card held in a slot; an empty slot reads position 0, which holds no card.
-ShoeCard& cardInSlot(GameState& state, int hand, int slot) {
-  float position =
-      entry(entry(state.hands, static_cast<float>(hand)).slots, static_cast<float>(slot));
+ShoeCard& cardInSlot(GameState& state, Hand hand, int slot) {
+  float position = entry(state.hands[hand].slots, static_cast<float>(slot));
   return entry(state.shoe.cards, position);
 }
 
 }  // namespace
 
-void handTotal(GameState& state, int hand) {
+void handTotal(GameState& state, Hand hand) {
   markStep(Step::kHandTotal);
   float total = 0;
   for (int slot = 1; slot <= kSlots; ++slot) {
     total += entry(state.tables.cardValue, cardInSlot(state, hand, slot).rank);
   }
-  entry(state.totals, static_cast<float>(hand)) = total;
+  state.totals[hand] = total;
 }
 
-void lowerAce(GameState& state, int hand, int slot) {
+void lowerAce(GameState& state, Hand hand, int slot) {
   markStep(Step::kAceLowered);
   ShoeCard& card = cardInSlot(state, hand, slot);
   if (card.rank == 1) card.rank = 14;
 }
 
 // Aces are lowered in slot order, the earliest first, and none once the total is 21 or less.
-void adjustAces(GameState& state, int hand) {
+void adjustAces(GameState& state, Hand hand) {
   for (int slot = 1; slot <= kSlots; ++slot) {
-    if (entry(state.totals, static_cast<float>(hand)) > kBustLimit) {
+    if (state.totals[hand] > kBustLimit) {
       lowerAce(state, hand, slot);
       handTotal(state, hand);
     }
@@ -43,10 +42,10 @@ void adjustAces(GameState& state, int hand) {
 }
 
 // Two cards worth 21: an ace counting 11 and a card worth 10.
-void setBlackjackFlag(GameState& state, int hand) {
-  bool twoCards = entry(state.hands, static_cast<float>(hand)).slots[3] == 0;
-  bool blackjack = entry(state.totals, static_cast<float>(hand)) == kBustLimit && twoCards;
-  entry(state.blackjack, static_cast<float>(hand)) = blackjack;
+void setBlackjackFlag(GameState& state, Hand hand) {
+  bool twoCards = state.hands[hand].slots[3] == 0;
+  bool blackjack = state.totals[hand] == kBustLimit && twoCards;
+  state.blackjack[hand] = blackjack;
 }
 
 }  // namespace cardvale

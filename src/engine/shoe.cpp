@@ -84,14 +84,14 @@ void shuffleShoe(Game& game) {
   shoe.cardsDealt = 0;
 }
 
-void dealCard(Game& game, int hand) {
+void dealCard(Game& game, Hand hand) {
   markStep(Step::kCardDealt);
   GameState& state = game.state;
   Shoe& shoe = state.shoe;
   // With every card of the shoe dealt there is nothing to take: the hand stays as it is.
   if (shoe.cardsDealt >= kCardsPerPack * shoe.packs) return;
   shoe.cardsDealt += 1;
-  HandCards& cards = entry(state.hands, static_cast<float>(hand));
+  HandCards& cards = state.hands[hand];
   for (std::size_t slot = 1; slot <= kSlots; ++slot) {
     if (cards.slots[slot] == 0) {
       cards.slots[slot] = shoe.cardsDealt;

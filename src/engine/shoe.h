@@ -8,7 +8,7 @@ namespace cardvale {
 void shuffleShoe(Game& game);
 // The next card of the shoe into the first empty slot of hand 1 (dealer) or 2 (player). With
 // every card of the shoe already dealt it takes nothing.
-void dealCard(Game& game, int hand);
+void dealCard(Game& game, Hand hand);
 // Whether more than 52 x packs - 20 cards have been dealt, so the shoe is rebuilt.
 bool shoeNeedsRebuild(const GameState& state);
 // Whether a card of the shoe is still to be dealt.

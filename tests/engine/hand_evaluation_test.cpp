@@ -104,7 +104,7 @@ TEST(HandEvaluation, RoutinesMarkTheirSteps) {
 TEST(HandEvaluation, AHandOutsideTheTableIsARunError) {
   GameState state = handOf(cards("AS"));
   try {
-    handTotal(state, 3);
+    handTotal(state, static_cast<Hand>(3));
     FAIL() << "no run error";
   } catch (const RunError& error) {
     EXPECT_EQ(error.code, kBadIndex);

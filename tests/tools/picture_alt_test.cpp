@@ -18,10 +18,10 @@ class PictureAltTest : public ::testing::Test {
   void SetUp() override { loadTables(state); }
 
   // Deals the card (rank, suit) into the hand's next slot.
-  void deal(int hand, int rank, int suit) {
+  void deal(Hand hand, int rank, int suit) {
     const auto position = static_cast<std::size_t>(++state.shoe.cardsDealt);
     state.shoe.cards[position] = {static_cast<float>(rank), static_cast<float>(suit)};
-    HandCards& cards = state.hands[static_cast<std::size_t>(hand)];
+    HandCards& cards = state.hands[hand];
     std::size_t slot = 1;
     while (cards.slots[slot] != 0) ++slot;
     cards.slots[slot] = static_cast<float>(position);

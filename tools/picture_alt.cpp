@@ -34,7 +34,7 @@ std::string handCards(const GameState& state, Hand hand) {
     const ShoeCard& card = state.shoe.cards[position];
     const auto rank = static_cast<std::size_t>(indexOf(card.rank));
     cards.push_back(utf8Text(state.tables.cardName[rank]) + " of " +
-                    kSuitNames[indexOf(card.suit)]);
+                    kSuitNames[static_cast<std::size_t>(card.suit)]);
   }
   return listed(cards);
 }

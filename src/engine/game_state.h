@@ -7,14 +7,15 @@
 
 #include "core/run_error.h"
 #include "records/score_board.h"
+#include "ui/suit.h"
 
 namespace cardvale {
 
 // A card: rank 1 ace (11), 2-10, 11 jack, 12 queen, 13 king, 14 ace counting 1, 0 no card;
-// suit 1 hearts, 2 diamonds, 3 clubs, 4 spades, 0 no card.
+// its suit, none for no card.
 struct ShoeCard {
   float rank = 0;
-  float suit = 0;
+  Suit suit = Suit::None;
 };
 
 inline constexpr int kShoePositions = 312;

@@ -44,7 +44,7 @@ void shuffleShoe(Game& game) {
   // Pack, suit, rank order; every ace lowered in earlier hands is an ace counting 11 again.
   float n = 0;
   for (float pack = 1; pack <= shoe.packs; ++pack) {
-    for (float suit = 1; suit <= 4; ++suit) {
+    for (Suit suit : kSuits) {
       for (float rank = 1; rank <= 13; ++rank) {
         n += 1;
         entry(shoe.cards, n) = ShoeCard{rank, suit};

@@ -33,13 +33,11 @@ void drawCard(Console& console, int row, int column, const CardFace& card) {
   console.printText(kBottomRow);
   console.endLine();
 
-  // Hearts and diamonds are red, clubs and spades black.
-  console.setColors(card.suit < 3 ? color::kRed : color::kBlack);
+  console.setColors(isRed(card.suit) ? color::kRed : color::kBlack);
   console.moveCursor(Row{row + 1}, Column{column + 2});
   console.printText(card.name);
   console.endLine();
-  // Suits 1-4 show as the characters 3-6.
-  const char symbolCharacter = static_cast<char>(2 + static_cast<int>(card.suit));
+  const char symbolCharacter = suitGlyph(card.suit);
   const std::string_view symbol(&symbolCharacter, 1);
   for (int symbolRow : {row + 2, row + 4}) {
     console.moveCursor(Row{symbolRow}, Column{column + 3});

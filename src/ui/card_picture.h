@@ -2,15 +2,17 @@
 // One boxed card picture, ten columns by six rows.
 #include <string_view>
 
+#include "ui/suit.h"
+
 namespace cardvale {
 
 class Console;
 
-// What a picture shows of a card: its name, current value and suit (1-4).
+// What a picture shows of a card: its name, current value and suit.
 struct CardFace {
   std::string_view name;
   float value;
-  float suit;
+  Suit suit;
 };
 
 // Draws the picture with its top-left corner at row, column; leaves the background green and the

@@ -21,7 +21,7 @@ using testing::TableGame;
 // The card that the ordered build puts at a position: pack, suit, rank order.
 ShoeCard orderedCard(int position) {
   int n = (position - 1) % 52;
-  return ShoeCard{static_cast<float>(n % 13 + 1), static_cast<float>(n / 13 + 1)};
+  return ShoeCard{static_cast<float>(n % 13 + 1), static_cast<Suit>(n / 13 + 1)};
 }
 
 TEST(Shoe, ShuffleKeepsSixteenOfEveryRankAndFiftyTwoOfEverySuit) {
@@ -35,7 +35,7 @@ TEST(Shoe, ShuffleKeepsSixteenOfEveryRankAndFiftyTwoOfEverySuit) {
   for (int position = 1; position <= 208; ++position) {
     const ShoeCard& card = game.state.shoe.cards[static_cast<std::size_t>(position)];
     ranks.at(static_cast<std::size_t>(indexOf(card.rank))) += 1;
-    suits.at(static_cast<std::size_t>(indexOf(card.suit))) += 1;
+    suits.at(static_cast<std::size_t>(card.suit)) += 1;
     if (card.rank != orderedCard(position).rank || card.suit != orderedCard(position).suit) ++moved;
   }
   for (std::size_t rank = 1; rank <= 13; ++rank) EXPECT_EQ(ranks[rank], 16) << "rank " << rank;

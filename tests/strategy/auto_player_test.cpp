@@ -34,14 +34,14 @@ class AutoPlayerTest : public StrategyTest {
   // Puts the cards into the shoe in order of dealing, the dealer's first.
   void stackShoe(std::initializer_list<float> ranks) {
     std::size_t position = 0;
-    for (float rank : ranks) game.state.shoe.cards[++position] = ShoeCard{rank, 3};
+    for (float rank : ranks) game.state.shoe.cards[++position] = ShoeCard{rank, Suit::Clubs};
     game.state.shoe.packs = 4;
     game.state.shoe.cardsDealt = 0;
   }
   // The dealer's first card in position 1 of the shoe, and the player's total as last counted.
   void showDealer(float rank, float playerTotal, bool eightCards) {
     GameState& state = game.state;
-    state.shoe.cards[1] = ShoeCard{rank, 4};
+    state.shoe.cards[1] = ShoeCard{rank, Suit::Spades};
     state.hands[kDealer].slots[1] = 1;
     state.totals[kPlayer] = playerTotal;
     state.hands[kPlayer].slots[kSlots] = eightCards ? 9 : 0;

@@ -17,7 +17,7 @@ ShoeCard card(std::string_view text) {
   if (rank == std::string_view::npos || suit == std::string_view::npos) {
     throw std::invalid_argument("not a card: " + std::string(text));
   }
-  return ShoeCard{static_cast<float>(rank + 1), static_cast<float>(suit + 1)};
+  return ShoeCard{static_cast<float>(rank + 1), static_cast<Suit>(suit + 1)};
 }
 
 std::vector<ShoeCard> cards(std::string_view text) {

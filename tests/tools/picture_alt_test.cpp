@@ -20,7 +20,7 @@ class PictureAltTest : public ::testing::Test {
   // Deals the card (rank, suit) into the hand's next slot.
   void deal(Hand hand, int rank, int suit) {
     const auto position = static_cast<std::size_t>(++state.shoe.cardsDealt);
-    state.shoe.cards[position] = {static_cast<float>(rank), static_cast<float>(suit)};
+    state.shoe.cards[position] = {static_cast<float>(rank), static_cast<Suit>(suit)};
     HandCards& cards = state.hands[hand];
     std::size_t slot = 1;
     while (cards.slots[slot] != 0) ++slot;

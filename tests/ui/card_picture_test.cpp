@@ -29,22 +29,22 @@ TEST(CardPicture, FrameNameSuitsAndValue) {
     const char* valueColors;
   };
   const Case cases[] = {
-      {{"Ten", 10, 1},
+      {{"Ten", 10, Suit::Hearts},
        1,
        {"╔════════╗", "║·Ten····║", "║··♥♥····║", "║··10····║", "║··♥♥····║", "╚════════╝"},
        "0/7*2 4/7*3 0/7*5 2/2*70",
        "0/7*2 4/7*5 0/7*3 2/2*70"},
-      {{"Queen", 10, 2},
+      {{"Queen", 10, Suit::Diamonds},
        31,
        {"╔════════╗", "║·Queen··║", "║··♦♦····║", "║··10····║", "║··♦♦····║", "╚════════╝"},
        "2/2*30 0/7*2 4/7*5 0/7*3 2/2*40",
        "2/2*30 0/7*2 4/7*5 0/7*3 2/2*40"},
-      {{"Ace", 11, 4},
+      {{"Ace", 11, Suit::Spades},
        71,
        {"╔════════╗", "║·Ace····║", "║··♠♠····║", "║··11····║", "║··♠♠····║", "╚════════╝"},
        "2/2*70 0/7*10",
        "2/2*70 0/7*10"},
-      {{"Ace", 1, 3},
+      {{"Ace", 1, Suit::Clubs},
        11,
        {"╔════════╗", "║·Ace····║", "║··♣♣····║", "║··1·····║", "║··♣♣····║", "╚════════╝"},
        "2/2*10 0/7*10 2/2*60",
@@ -65,7 +65,7 @@ TEST(CardPicture, FrameNameSuitsAndValue) {
     EXPECT_EQ(rowColors(console.screen(), 2), c.nameColors) << c.face.name;
     EXPECT_EQ(rowColors(console.screen(), 4), c.valueColors) << c.face.name;
     EXPECT_EQ(rowColors(console.screen(), 1), rowColors(console.screen(), 6)) << c.face.name;
-    EXPECT_EQ(console.foreground(), c.face.suit < 3 ? 4 : 0) << c.face.name;
+    EXPECT_EQ(console.foreground(), isRed(c.face.suit) ? 4 : 0) << c.face.name;
     EXPECT_EQ(console.background(), 2) << c.face.name;
     EXPECT_EQ(console.cursorRow(), 5) << c.face.name << ": below the value row";
     EXPECT_EQ(console.cursorColumn(), 1) << c.face.name;

@@ -8,6 +8,7 @@
 #include "engine/game_signature.h"
 #include "engine/hand_evaluation.h"
 #include "engine/shoe.h"
+#include "engine/table_rules.h"
 #include "platform/headless_platform.h"
 #include "runs.h"
 #include "strategy/auto_player.h"
@@ -30,8 +31,8 @@ void settle(GameState& state) {
   HandOutcome outcome = NoOutcome;
   float change = 0;
   if (state.blackjack[kPlayer]) outcome = PlayerBlackjack, change = state.stake / 2 * 3;
-  if (player > 21) outcome = LosePlayerBust, change = -wager;
-  if (dealer > 21 && outcome == NoOutcome) outcome = WinDealerBust, change = wager;
+  if (player > kBustLimit) outcome = LosePlayerBust, change = -wager;
+  if (dealer > kBustLimit && outcome == NoOutcome) outcome = WinDealerBust, change = wager;
   if (state.blackjack[kDealer] && !state.blackjack[kPlayer] && outcome == NoOutcome) {
     outcome = LoseDealerBlackjack, change = -wager;
   }
@@ -40,7 +41,7 @@ void settle(GameState& state) {
   if (player < dealer && outcome == NoOutcome) outcome = LoseNotBust, change = -wager;
   state.outcome = outcome;
   state.chips += change;
-  state.outcomeCounts[static_cast<std::size_t>(outcome)] += 1;
+  state.outcomeCounts[outcome] += 1;
 }
 
 }  // namespace
@@ -78,12 +79,12 @@ Rate engineAlone(int hands) {
       if (key == " ") state.playerToAct = false;
       handTotal(state, kPlayer);
       adjustAces(state, kPlayer);
-      if (state.totals[kPlayer] > 21) state.playerToAct = false, state.playerBust = true;
+      if (state.totals[kPlayer] > kBustLimit) state.playerToAct = false, state.playerBust = true;
     }
     setBlackjackFlag(state, kPlayer);
     handTotal(state, kDealer);
-    while (state.totals[kDealer] < 17 && state.hands[kDealer].slots[8] == 0 && !state.playerBust &&
-           !state.blackjack[kPlayer] && shoeHasCardLeft(state)) {
+    while (state.totals[kDealer] < kDealerStandsAt && state.hands[kDealer].slots[8] == 0 &&
+           !state.playerBust && !state.blackjack[kPlayer] && shoeHasCardLeft(state)) {
       dealCard(game, kDealer);
       handTotal(state, kDealer);
       adjustAces(state, kDealer);

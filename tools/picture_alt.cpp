@@ -84,7 +84,7 @@ std::string cardTableAlt(const GameState& state, const Screen& screen) {
 
 std::string endOfGameAlt(const GameState& state, const Screen& /*screen*/) {
   std::vector<std::string> outcomes;
-  for (std::size_t outcome = PlayerBlackjack; outcome <= LoseDealerBlackjack; ++outcome) {
+  for (HandOutcome outcome : kHandOutcomes) {
     const float count = state.outcomeCounts[outcome];
     if (count == 0) continue;
     char number[16];

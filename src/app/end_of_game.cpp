@@ -37,7 +37,7 @@ void showEndOfGame(Game& game) {
   printNumber(console, state.handNumber);
   console.printText(" hands with the following results:");
   console.endLine();
-  for (std::size_t outcome = 1; outcome <= kOutcomes; ++outcome) {
+  for (HandOutcome outcome : kHandOutcomes) {
     const int row = 7 + static_cast<int>(outcome);
     console.setForeground(color::kBlack);
     console.moveCursor(Row{row}, Column{2});

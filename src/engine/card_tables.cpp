@@ -42,9 +42,7 @@ void loadCardTables(GameState& state) {
     state.tables.cardName[rank] = reader.nextText();
     state.tables.cardValue[rank] = reader.nextNumber();
   }
-  for (std::size_t code = 1; code <= kOutcomes; ++code) {
-    state.tables.outcomeText[code] = reader.nextText();
-  }
+  for (HandOutcome outcome : kHandOutcomes) state.tables.outcomeText[outcome] = reader.nextText();
 }
 
 void loadTables(GameState& state) {

@@ -26,8 +26,7 @@ std::uint32_t gameSignature(const GameState& state) {
   mix(hash, state.chips);
   mix(hash, state.maxChips);
   mix(hash, state.handNumber);
-  for (std::size_t outcome = 1; outcome <= kOutcomes; ++outcome)
-    mix(hash, state.outcomeCounts[outcome]);
+  for (HandOutcome outcome : kHandOutcomes) mix(hash, state.outcomeCounts[outcome]);
   mix(hash, state.shoe.cardsDealt);
   return hash;
 }

@@ -40,24 +40,31 @@ inline constexpr Hand kDealer = Hand::Dealer;
 inline constexpr Hand kPlayer = Hand::Player;
 inline constexpr std::array kHands = {kDealer, kPlayer};
 
-// A table with one entry for each hand, numbered from 1 as the hands are; a hand outside it (only
-// a bug can make one) is RunError 9.
-template <typename T>
-struct ByHand {
-  std::array<T, 3> entries{};  // entry 0 stands for no hand
+// A table numbered by an enum's values from 1 to the last, as the game's tables are numbered;
+// entry 0 stands for none. A value outside it (only a bug can make one) is RunError 9.
+template <typename Enum, Enum kLast, typename T>
+struct EnumTable {
+  static constexpr std::size_t kLastIndex = static_cast<std::size_t>(kLast);
+  std::array<T, kLastIndex + 1> entries{};
 
-  T& operator[](Hand hand) { return entries[checked(hand)]; }
-  const T& operator[](Hand hand) const { return entries[checked(hand)]; }
+  T& operator[](Enum value) { return entries[checked(value)]; }
+  const T& operator[](Enum value) const { return entries[checked(value)]; }
 
  private:
-  static std::size_t checked(Hand hand) {
-    if (hand != kDealer && hand != kPlayer) raiseRunError(kBadIndex);
-    return static_cast<std::size_t>(hand);
+  static std::size_t checked(Enum value) {
+    const auto index = static_cast<std::size_t>(value);
+    if (index < 1 || index > kLastIndex) raiseRunError(kBadIndex);
+    return index;
   }
 };
 
-// The seven ways a hand ends, and none before its settlement.
-enum HandOutcome : int {
+// By hand: the dealer's entry and the player's.
+template <typename T>
+using ByHand = EnumTable<Hand, kPlayer, T>;
+
+// The seven ways a hand ends, and none before its settlement. The names stand unqualified, as
+// the rules speak of them, but do not turn into numbers by themselves.
+enum class HandOutcome : int {
   NoOutcome = 0,
   PlayerBlackjack = 1,
   WinDealerNotBust = 2,
@@ -67,12 +74,19 @@ enum HandOutcome : int {
   LoseNotBust = 6,
   LoseDealerBlackjack = 7,
 };
-inline constexpr std::size_t kOutcomes = LoseDealerBlackjack;
+using enum HandOutcome;
+inline constexpr std::array kHandOutcomes = {PlayerBlackjack,    WinDealerNotBust, WinDealerBust,
+                                             HandsTied,          LosePlayerBust,   LoseNotBust,
+                                             LoseDealerBlackjack};
+
+// By outcome: an entry for each of the seven.
+template <typename T>
+using ByOutcome = EnumTable<HandOutcome, LoseDealerBlackjack, T>;
 
 struct CardTables {
   std::array<std::string, 15> cardName{};  // by rank 0..14
   std::array<float, 15> cardValue{};
-  std::array<std::string, kOutcomes + 1> outcomeText{};  // by outcome 1..7
+  ByOutcome<std::string> outcomeText{};
 };
 
 // The lowest and highest dealer's first-card values that a strategy stands by: two up to an ace.
@@ -106,7 +120,7 @@ struct GameState {
   bool playerToAct = false;
   bool playerBust = false;
   HandOutcome outcome = NoOutcome;
-  std::array<float, kOutcomes + 1> outcomeCounts{};  // by outcome 1..7
+  ByOutcome<float> outcomeCounts{};
   std::string lastKey;
   Strategy strategy;
   ScoreBoard scoreBoard;

@@ -42,7 +42,7 @@ void settleHand(Game& game) {
   }
   if (player < dealer && state.outcome == NoOutcome)
     settleAs(game, LoseNotBust, " You lose.", -wager);
-  state.outcomeCounts[static_cast<std::size_t>(state.outcome)] += 1;
+  state.outcomeCounts[state.outcome] += 1;
 }
 
 }  // namespace cardvale

@@ -47,7 +47,7 @@ TEST_F(AutomaticGameTest, CountsAddUpToTheHandsAndChipsFollowFromThem) {
   EXPECT_EQ(platform.timeSlept(), 0);
 
   float hands = 0;
-  for (std::size_t k = 1; k <= 7; ++k) hands += state.outcomeCounts[k];
+  for (HandOutcome outcome : kHandOutcomes) hands += state.outcomeCounts[outcome];
   EXPECT_EQ(hands, state.handNumber);
   // The automatic player never doubles and the stake stays at 5 while the chips allow it.
   const auto& c = state.outcomeCounts;
@@ -58,9 +58,9 @@ TEST_F(AutomaticGameTest, CountsAddUpToTheHandsAndChipsFollowFromThem) {
   EXPECT_TRUE(state.handNumber == 2000 || state.chips < 5) << state.handNumber;
 
   // The summary shows the same counts, right-aligned in columns 40 to 44.
-  for (int k = 1; k <= 7; ++k) {
-    EXPECT_EQ(testing::rowText(console.screen(), 7 + k).substr(39, 5),
-              formatUsing("#,###", c[static_cast<std::size_t>(k)]));
+  for (HandOutcome outcome : kHandOutcomes) {
+    EXPECT_EQ(testing::rowText(console.screen(), 7 + static_cast<int>(outcome)).substr(39, 5),
+              formatUsing("#,###", c[outcome]));
   }
   EXPECT_TRUE(std::filesystem::exists("BOLD.KST"));
 }

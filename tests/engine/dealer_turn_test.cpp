@@ -116,7 +116,7 @@ TEST(Settlement, SevenOutcomesInOrder) {
     float player, dealer;
     float playerBlackjack, dealerBlackjack;
     float multiplier, stake;
-    int outcome;
+    HandOutcome outcome;
     const char* message;
     float chipsChange;
   };
@@ -143,14 +143,14 @@ TEST(Settlement, SevenOutcomesInOrder) {
     state.blackjack = {false, c.dealerBlackjack != 0, c.playerBlackjack != 0};
     state.stakeMultiplier = c.multiplier;
     state.stake = c.stake;
-    const auto outcome = static_cast<std::size_t>(c.outcome);
+    const HandOutcome outcome = c.outcome;
     state.outcomeCounts[outcome] = 3;
     settleHand(table.game);
     EXPECT_EQ(state.outcome, c.outcome) << c.message << " " << c.player << "/" << c.dealer;
     EXPECT_EQ(state.chips, 100 + c.chipsChange) << c.message << " " << c.player << "/" << c.dealer;
     EXPECT_EQ(state.outcomeCounts[outcome], 4) << c.message;
     float counted = 0;
-    for (float count : state.outcomeCounts) counted += count;
+    for (HandOutcome each : kHandOutcomes) counted += state.outcomeCounts[each];
     EXPECT_EQ(counted, 4) << c.message << ": one outcome per hand";
     std::string message = c.message;
     EXPECT_EQ(rowText(table.screen(), 9), screenRow(message)) << message;

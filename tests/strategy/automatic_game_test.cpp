@@ -27,7 +27,7 @@ TEST_F(AutomaticGameTest, PlaysTheChosenHandsWithoutPausingAndWalksAway) {
   EXPECT_EQ(platform.timeSlept(), 0);
   EXPECT_EQ(state.playerName.rfind("Ann [Auto bold.KST]", 0), 0u) << state.playerName;
   float hands = 0;
-  for (std::size_t outcome = 1; outcome <= 7; ++outcome) hands += state.outcomeCounts[outcome];
+  for (HandOutcome outcome : kHandOutcomes) hands += state.outcomeCounts[outcome];
   EXPECT_EQ(hands, 3);
   EXPECT_EQ(readFile("BOLD.KST").substr(0, 48), "Cardvale v 1.08 strategy file created by Ann on ");
 }

@@ -68,7 +68,7 @@ TEST_F(PictureAltTest, TheCardTableNamesTheCardsDealtAndThePromptShown) {
 TEST_F(PictureAltTest, TheEndOfTheGameTellsChipsTallyAndCasino) {
   struct Case {
     float startChips, chips, hands;
-    std::vector<std::pair<int, float>> outcomes;  // outcome and count
+    std::vector<std::pair<HandOutcome, float>> outcomes;  // outcome and count
     float gamesPlayed, playersNet;
     const char* alt;
   };
@@ -106,7 +106,7 @@ TEST_F(PictureAltTest, TheEndOfTheGameTellsChipsTallyAndCasino) {
     state.handNumber = c.hands;
     state.outcomeCounts = {};
     for (auto [outcome, count] : c.outcomes) {
-      state.outcomeCounts[static_cast<std::size_t>(outcome)] = count;
+      state.outcomeCounts[outcome] = count;
     }
     state.scoreBoard.gamesPlayed = c.gamesPlayed;
     state.scoreBoard.playersNet = c.playersNet;

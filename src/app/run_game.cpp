@@ -21,15 +21,19 @@
 
 namespace cardvale {
 
-void startUp(Game& game) {
-  GameState& state = game.state;
-  loadCreditName(state);
+void setConstants(GameState& state) {
   state.version = kVersionNumber;
   state.year = 2003;
   state.title = "Cardvale";
   state.shadeChar = "░"_cp437;
-  // The generator was seeded from the time of day before the game was handed to us.
   state.pauseSeconds = 0.75f;
+}
+
+void startUp(Game& game) {
+  GameState& state = game.state;
+  loadCreditName(state);
+  setConstants(state);
+  // The generator was seeded from the time of day before the game was handed to us.
   loadCardTables(state);
 
   BannerText banner = bannerOf(state);

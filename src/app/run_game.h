@@ -14,6 +14,8 @@ struct ErrorHandlerFailed {
 // The whole run, from the title screen to the credits; a failure ends on the error screen.
 // Returns the exit status: Normal after the credits, Failed after the error screen.
 ExitStatus runGame(Game& game);
+// The game's constants: its title, version and year, the shade character and the pause.
+void setConstants(GameState& state);
 // The start-up steps: the tables, the constants, the banner, the rules and the banner again.
 void startUp(Game& game);
 // Name, chips, stake and mode; the strategy set-up in automatic mode.

@@ -65,6 +65,21 @@ TEST_F(AutomaticGameTest, CountsAddUpToTheHandsAndChipsFollowFromThem) {
   EXPECT_TRUE(std::filesystem::exists("BOLD.KST"));
 }
 
+TEST_F(AutomaticGameTest, PlaysTheChosenHandsWithoutPausingAndSavesTheStrategy) {
+  enterStrategy("3", "1000", "17");
+  EXPECT_EQ(play(), -1);
+  const GameState& state = game.state;
+  EXPECT_EQ(state.handNumber, 3);
+  EXPECT_EQ(state.playing, 0);
+  EXPECT_EQ(state.pauseSeconds, 0);
+  EXPECT_EQ(platform.timeSlept(), 0);
+  EXPECT_EQ(state.playerName.rfind("Ann [Auto bold.KST]", 0), 0u) << state.playerName;
+  float hands = 0;
+  for (HandOutcome outcome : kHandOutcomes) hands += state.outcomeCounts[outcome];
+  EXPECT_EQ(hands, 3);
+  EXPECT_EQ(readFile("BOLD.KST").substr(0, 48), "Cardvale v 1.08 strategy file created by Ann on ");
+}
+
 TEST_F(AutomaticGameTest, WalksAwayAfterTheThirdHandForTwoAndAHalf) {
   enterStrategy("2.5", "100000", "12");
   EXPECT_EQ(play(), -1);

@@ -7,6 +7,7 @@
 #include "app/run_game.h"
 #include "platform/headless_platform.h"
 #include "support/screen_rows.h"
+#include "support/script_end.h"
 
 namespace cardvale {
 namespace {
@@ -26,11 +27,10 @@ class OpeningScreensTest : public ::testing::Test {
   const Screen& screen() const { return console.screen(); }
   // Runs the start-up and the opening questions until the script runs out.
   void runUntilScriptEnds() {
-    try {
+    testing::runsToEnd([&] {
       startUp(game);
       askOpeningQuestions(game);
-    } catch (const ScriptEnded&) {
-    }
+    });
   }
 };
 

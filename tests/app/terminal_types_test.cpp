@@ -11,6 +11,7 @@
 #include "app/run_game.h"
 #include "platform/headless_platform.h"
 #include "support/game_in_tmux.h"
+#include "support/script_end.h"
 #include "support/terminal_capture.h"
 
 namespace cardvale {
@@ -30,11 +31,10 @@ class HeadlessGame {
     for (const std::string& line : lines_) platform_->typeLine(line);
     SequenceRandom random{{0.25f, 0.75f}};
     Game game{*console_, random};
-    try {
+    testing::runsToEnd([&] {
       startUp(game);
       askOpeningQuestions(game);
-    } catch (const ScriptEnded&) {
-    }
+    });
     return *console_;
   }
 

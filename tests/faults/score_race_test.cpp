@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "app/end_of_game.h"
+#include "app/run_game.h"
 #include "engine/card_tables.h"
 #include "platform/headless_platform.h"
 #include "records/record_file.h"
 #include "records/records_fixture.h"
 #include "records/score_file.h"
 #include "records/score_file_lock.h"
-#include "version.h"
+#include "support/script_end.h"
 
 namespace cardvale {
 namespace {
@@ -56,10 +57,7 @@ bool endGame(const std::string& name, float chips) {
   SequenceRandom random({0.5f});
   Game game(console, random);
   GameState& state = game.state;
-  state.title = "Cardvale";
-  state.version = kVersionNumber;
-  state.year = 2003;
-  state.shadeChar = "\xb0";
+  setConstants(state);
   loadCardTables(state);
   state.playerName = name;
   state.startChips = 100;
@@ -68,10 +66,9 @@ bool endGame(const std::string& name, float chips) {
   console.setTextMode();
   for (int i = 0; i < 4; ++i) platform.typeLine("");
   try {
-    showEndOfGame(game);
+    testing::runsToEnd([&] { showEndOfGame(game); });
   } catch (const RunError&) {
     return false;
-  } catch (const ScriptEnded&) {
   }
   return currentStep >= 5060;
 }

@@ -14,6 +14,7 @@
 #include "records/records_fixture.h"
 #include "records/score_file.h"
 #include "support/screen_rows.h"
+#include "support/script_end.h"
 
 namespace cardvale {
 namespace {
@@ -77,9 +78,7 @@ TEST_F(SoakTest, AThousandAutomaticGamesAreAllCountedToTheLastPenny) {
     platform.typeLine("soak");
 
     ExitStatus status = ExitStatus::Failed;
-    try {
-      status = runGame(game);
-    } catch (const ScriptEnded&) {
+    if (!testing::runsToEnd([&] { status = runGame(game); })) {
       std::string rows;
       for (int row = 1; row <= 25; ++row) rows += testing::rowText(console.screen(), row) + "\n";
       FAIL() << "the game waited for more than its answers:\n" << rows;

@@ -9,14 +9,18 @@
 #include <iterator>
 #include <string>
 
+#include "app/run_game.h"
 #include "core/run_error.h"
 #include "engine/card_tables.h"
 #include "engine/game.h"
 #include "platform/headless_platform.h"
+#include "support/script_end.h"
 #include "support/temp_directory.h"
 #include "ui/console.h"
 
 namespace cardvale {
+
+using testing::runsToEnd;
 
 class StrategyTest : public InTempDirectory {
  protected:
@@ -24,29 +28,14 @@ class StrategyTest : public InTempDirectory {
     InTempDirectory::SetUp();
 
     GameState& state = game.state;
-    state.title = "Cardvale";
-    state.version = 1.08f;
-    state.year = 2003;
-    state.shadeChar = "\xb0";
+    setConstants(state);
     loadTables(state);
     state.playerName = "Ann";
     state.chips = 200;
-    state.pauseSeconds = 0.75f;
     console.setTextMode();
     console.setColors(0, 7, 7);
     console.clearScreen();
   }
-  // Runs the routine until it returns or waits for a key that the script does not hold.
-  template <typename Routine>
-  static bool runsToEnd(Routine&& routine) {
-    try {
-      routine();
-      return true;
-    } catch (const ScriptEnded&) {
-      return false;
-    }
-  }
-
   // The saved strategy that the file tests start from.
   static std::string fixture(const std::string& name) {
     return readFile(std::string(CARDVALE_SOURCE_DIR) + "/tests/strategy/fixtures/" + name);

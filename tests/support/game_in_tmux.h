@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "support/files.h"
 #include "support/test_leftovers.h"
 
 namespace cardvale::testing {
@@ -22,7 +23,6 @@ namespace fs = std::filesystem;
 
 // The output of a shell command.
 std::string run(const std::string& command);
-std::string readFile(const std::filesystem::path& path);
 // Calls the check every 50 ms until it holds or the seconds have passed.
 bool eventually(const std::function<bool()>& check, double seconds = 10);
 // Whether the tmux command is on the PATH.

@@ -8,6 +8,7 @@
 
 #include "app/run_game.h"
 #include "platform/headless_platform.h"
+#include "support/script_end.h"
 #include "support/temp_directory.h"
 
 namespace cardvale {
@@ -35,11 +36,9 @@ class HeadlessGameTest : public InTempDirectory {
   }
   // Plays until the script ends; returns the exit status, or -1 when the game still waits.
   int play() {
-    try {
-      return exitCode(runGame(game));
-    } catch (const ScriptEnded&) {
-      return -1;
-    }
+    int status = -1;
+    testing::runsToEnd([&] { status = exitCode(runGame(game)); });
+    return status;
   }
 };
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/run_game.h"
 #include "engine/card_tables.h"
 #include "engine/hand_evaluation.h"
 #include "engine/shoe.h"
@@ -39,7 +40,7 @@ TableGame::TableGame() {
   state.stake = 5;
   state.mode = 1;
   state.playing = true;
-  state.pauseSeconds = 0.75f;
+  setConstants(state);
   shuffleShoe(game);
 }
 

@@ -10,9 +10,12 @@
 #include <string>
 
 #include "core/run_error.h"
+#include "support/files.h"
 #include "support/test_leftovers.h"
 
 namespace cardvale {
+
+using testing::readFile;
 
 // Each test runs in a directory of its own, removed afterwards.
 class InTempDirectory : public ::testing::Test {
@@ -34,10 +37,6 @@ class InTempDirectory : public ::testing::Test {
 
   static void writeFile(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string readFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   // The names in the working directory, to see that nothing was left behind.
   static std::set<std::string> listing() {

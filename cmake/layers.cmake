@@ -1,10 +1,17 @@
-# The game's layers, lowest first; each may use the layers before it and no other. Each is a
-# library of its own whose include root holds its own folder alone (links to src/<layer>), and
-# which links the layer below it: a file sees its own layer's headers and those below, so one
-# that includes a higher layer does not build. Every header is compiled on its own against its
-# layer's include root, so a header that no file of its layer includes is held to it too. The
-# program entries are not in the libraries.
+# The game's layers, lowest first, each with the layers it stands on: the console and the
+# records both stand on the platform alone, and the engine on both. Each is a library of its own
+# whose include root holds its own folder alone (links to src/<layer>), and which links the
+# layers it stands on: a file sees its own layer's headers and those below it, so one that
+# includes another layer does not build. Every header is compiled on its own against its layer's
+# include root, so a header that no file of its layer includes is held to it too. The program
+# entries are not in the libraries.
 set(CARDVALE_LAYERS core platform ui records engine strategy app)
+set(CARDVALE_LAYER_platform core)
+set(CARDVALE_LAYER_ui platform)
+set(CARDVALE_LAYER_records platform)
+set(CARDVALE_LAYER_engine ui records)
+set(CARDVALE_LAYER_strategy engine)
+set(CARDVALE_LAYER_app strategy)
 
 # The headers of a folder as translation units of their own: one generated file each, which
 # includes the header alone.
@@ -28,7 +35,6 @@ else()
   set(CARDVALE_SCREEN_PLATFORM terminal)
 endif()
 
-set(below "")
 foreach(layer IN LISTS CARDVALE_LAYERS)
   set(folder ${CMAKE_SOURCE_DIR}/src/${layer})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
@@ -58,10 +64,9 @@ foreach(layer IN LISTS CARDVALE_LAYERS)
   cardvale_header_checks(checks ${folder} ${layer} "${headers}")
   add_library(cardvale_${layer} STATIC ${sources} ${checks})
   target_include_directories(cardvale_${layer} PUBLIC ${root})
-  if(below)
+  foreach(below IN LISTS CARDVALE_LAYER_${layer})
     target_link_libraries(cardvale_${layer} PUBLIC cardvale_${below})
-  endif()
-  set(below ${layer})
+  endforeach()
 endforeach()
 
 # The screen platform: its own folder under its own root, above the platform layer.

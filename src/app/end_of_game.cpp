@@ -5,7 +5,7 @@
 #include "app/run_game.h"
 #include "core/cp437_text.h"
 #include "core/number_forms.h"
-#include "records/high_score_screen.h"
+#include "app/high_score_screen.h"
 #include "records/score_file.h"
 #include "records/score_file_lock.h"
 #include "ui/colors.h"

@@ -1,4 +1,4 @@
-#include "records/high_score_screen.h"
+#include "app/high_score_screen.h"
 
 #include <gtest/gtest.h>
 

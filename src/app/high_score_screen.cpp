@@ -1,4 +1,4 @@
-#include "records/high_score_screen.h"
+#include "app/high_score_screen.h"
 
 #include "core/cp437_text.h"
 #include "core/number_forms.h"

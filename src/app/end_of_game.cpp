@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "app/high_score_screen.h"
 #include "app/run_game.h"
 #include "core/cp437_text.h"
 #include "core/number_forms.h"
-#include "app/high_score_screen.h"
 #include "records/score_file.h"
 #include "records/score_file_lock.h"
 #include "ui/colors.h"

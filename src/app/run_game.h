@@ -1,4 +1,5 @@
 #pragma once
+#include "app/opening_questions.h"
 #include "core/exit_status.h"
 #include "core/run_error.h"
 #include "engine/banner_text.h"
@@ -18,8 +19,6 @@ ExitStatus runGame(Game& game);
 void setConstants(GameState& state);
 // The start-up steps: the tables, the constants, the banner, the rules and the banner again.
 void startUp(Game& game);
-// Name, chips, stake and mode; the strategy set-up in automatic mode.
-void askOpeningQuestions(Game& game);
 // One hand, from clearing the hands to the checks after the between-hands step.
 void playHand(Game& game);
 

@@ -4,8 +4,7 @@
 
 #include "core/run_error.h"
 #include "engine/table_entry.h"
-#include "ui/colors.h"
-#include "ui/pause_timer.h"
+#include "ui/shuffling_screen.h"
 
 namespace cardvale {
 
@@ -31,15 +30,8 @@ float randomPosition(float r, float packs) {
 void shuffleShoe(Game& game) {
   markStep(Step::kShoeShuffled);
   Shoe& shoe = game.state.shoe;
-  Console& console = game.console;
   shoe.packs = kPacks;
-
-  console.setColors(color::kWhite, color::kGreen, color::kGreen);
-  console.clearScreen();
-  console.moveCursor(Row{10}, Column{5});
-  console.printText("The dealer is now shuffling his four packs of cards...");
-  console.endLine();
-  pauseFor(console, 5 * game.state.pauseSeconds);
+  showShufflingScreen(game.console, 5 * game.state.pauseSeconds);
 
   // Pack, suit, rank order; every ace lowered in earlier hands is an ace counting 11 again.
   float n = 0;

@@ -1,9 +1,12 @@
 #include "records/score_file.h"
 
+#include <string>
+#include <type_traits>
 #include <utility>
 
 #include "core/run_error.h"
 #include "records/record_file.h"
+#include "records/score_items.h"
 
 namespace cardvale {
 
@@ -11,20 +14,21 @@ void loadScoreBoard(ScoreBoard& board) {
   markStep(Step::kScoreLoad);
   RecordFile file;
   file.openForReading(kScoreFileName);
-  board.gamesPlayed = file.readNumber();
-  board.playersNet = file.readNumber();
-  markStep(Step::kScoreLoadTotals);
-  for (std::size_t k = 1; k <= kScorePlaces; ++k) {
-    markStep(Step::kScoreLoadName);
-    board.entries[k].name = file.readText();
-    if (board.entries[k].name.empty()) {
-      markStep(Step::kScoreLoadNoName);
-      board.entries[k].name = kDefaultScoreName;
+  forEachScoreItem(board, [&file](ScoreItem item, std::size_t, auto& value) {
+    if (item == ScoreItem::Name) markStep(Step::kScoreLoadName);
+    if (item == ScoreItem::Score) markStep(Step::kScoreLoadScore);
+    if constexpr (std::is_same_v<std::remove_reference_t<decltype(value)>, std::string>) {
+      value = file.readText();
+      if (value.empty()) {
+        markStep(Step::kScoreLoadNoName);
+        value = kDefaultScoreName;
+      }
+    } else {
+      value = file.readNumber();
     }
-    markStep(Step::kScoreLoadScore);
-    board.entries[k].score = file.readNumber();
-    markStep(Step::kScoreLoadEntry);
-  }
+    if (item == ScoreItem::PlayersNet) markStep(Step::kScoreLoadTotals);
+    if (item == ScoreItem::Score) markStep(Step::kScoreLoadEntry);
+  });
   markStep(Step::kScoreLoadClose);
   file.close();
   board.loadedFrom = file.identity();
@@ -54,16 +58,17 @@ void saveScoreBoard(const ScoreBoard& board) {
   markStep(Step::kScoreSave);
   RecordFile file;
   file.openForWriting(kScoreFileName, board.loadedFrom);
-  file.writeNumber(board.gamesPlayed);
-  file.writeNumber(board.playersNet);
-  markStep(Step::kScoreSaveTotals);
-  for (std::size_t k = 1; k <= kScorePlaces; ++k) {
-    markStep(Step::kScoreSaveName);
-    file.writeText(board.entries[k].name);
-    markStep(Step::kScoreSaveScore);
-    file.writeNumber(board.entries[k].score);
-    markStep(Step::kScoreSaveEntry);
-  }
+  forEachScoreItem(board, [&file](ScoreItem item, std::size_t, const auto& value) {
+    if (item == ScoreItem::Name) markStep(Step::kScoreSaveName);
+    if (item == ScoreItem::Score) markStep(Step::kScoreSaveScore);
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, std::string>) {
+      file.writeText(value);
+    } else {
+      file.writeNumber(value);
+    }
+    if (item == ScoreItem::PlayersNet) markStep(Step::kScoreSaveTotals);
+    if (item == ScoreItem::Score) markStep(Step::kScoreSaveEntry);
+  });
   markStep(Step::kScoreSaveClose);
   file.close();
   markStep(Step::kScoreSaved);

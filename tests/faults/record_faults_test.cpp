@@ -19,6 +19,7 @@
 #include "records/score_file.h"
 #include "records/score_file_lock.h"
 #include "strategy/strategy_file.h"
+#include "support/score_file_text.h"
 #include "version.h"
 
 namespace cardvale {
@@ -248,9 +249,13 @@ TEST_F(RecordFaultsTest, RefusedStrategyNamesRaiseTheirCodeAtTheirStep) {
 
 // The 42 lines of a score file, the given name as the first entry's line.
 std::string scoreFile(const std::string& firstName, const std::string& after = "") {
-  std::string bytes = " 7 \r\n-12.5 \r\n" + firstName + "\r\n 40 \r\n";
-  for (int k = 2; k <= 20; ++k) bytes += "P" + std::to_string(k) + "\r\n 1 \r\n";
-  return bytes + after;
+  return testing::scoreFileText([&](ScoreItem item, std::size_t place) -> std::string {
+           if (item == ScoreItem::GamesPlayed) return " 7 ";
+           if (item == ScoreItem::PlayersNet) return "-12.5 ";
+           if (item == ScoreItem::Name) return place == 1 ? firstName : "P" + std::to_string(place);
+           return place == 1 ? " 40 " : " 1 ";
+         }) +
+         after;
 }
 
 TEST_F(RecordFaultsTest, StrangeScoreFilesLoadByTheReadingRules) {

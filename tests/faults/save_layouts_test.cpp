@@ -15,6 +15,7 @@
 
 #include "records/draft_file.h"
 #include "support/game_in_tmux.h"
+#include "support/score_file_text.h"
 
 namespace cardvale {
 namespace {
@@ -31,9 +32,11 @@ constexpr gid_t kPlayers = 4200;
 // The 42 lines of a score file: the totals, then twenty entries of one name and score.
 std::string scoreFile(const std::string& games, const std::string& net, const std::string& name,
                       const std::string& score) {
-  std::string bytes = games + "\r\n" + net + "\r\n";
-  for (int k = 1; k <= 20; ++k) bytes += name + "\r\n" + score + "\r\n";
-  return bytes;
+  return testing::scoreFileText([&](ScoreItem item, std::size_t) {
+    if (item == ScoreItem::GamesPlayed) return games;
+    if (item == ScoreItem::PlayersNet) return net;
+    return item == ScoreItem::Name ? name : score;
+  });
 }
 
 const std::string kShippedScores = readFile(fs::path(CARDVALE_SOURCE_DIR) / "data/CARDVALE.HST");

@@ -7,6 +7,7 @@
 
 #include "records/record_file.h"
 #include "records/records_fixture.h"
+#include "support/score_file_text.h"
 
 namespace cardvale {
 namespace {
@@ -26,11 +27,11 @@ std::string repeated(const std::string& line, int count) {
 
 // The first lines of a score file of 42 lines, the fixture for files cut short.
 std::string firstLines(int count) {
-  std::string bytes;
-  for (int line = 1; line <= count; ++line) {
-    bytes += (line >= 3 && line % 2 == 1) ? "Name\r\n" : " 1 \r\n";
-  }
-  return bytes;
+  const std::string whole = testing::scoreFileText(
+      [](ScoreItem item, std::size_t) { return item == ScoreItem::Name ? "Name" : " 1 "; });
+  std::size_t end = 0;
+  for (int line = 0; line < count; ++line) end = whole.find("\r\n", end) + 2;
+  return whole.substr(0, end);
 }
 
 TEST_F(ScoreFileTest, EmptyLinesLoadAsCardSharksAndSaveAsTheShippedFile) {

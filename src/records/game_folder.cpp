@@ -46,14 +46,17 @@ bool makeFolders(const std::string& folder, std::string& why) {
   return true;
 }
 
-bool writeAll(int descriptor, const char* bytes, std::size_t count) {
+// Writes the bytes whole; 0, or the error that stopped it. A write that wrote nothing sets no
+// error of its own: the disk had no room for it.
+int writeAll(int descriptor, const char* bytes, std::size_t count) {
   while (count > 0) {
     const ssize_t written = retryOnInterrupt([&] { return ::write(descriptor, bytes, count); });
-    if (written <= 0) return false;
+    if (written < 0) return errno;
+    if (written == 0) return ENOSPC;
     bytes += written;
     count -= static_cast<std::size_t>(written);
   }
-  return true;
+  return 0;
 }
 
 // Copies the template to a score file that does not exist yet; a score file that another
@@ -80,10 +83,8 @@ bool copyTemplate(const std::string& scoreTemplate, const std::string& target, s
     if (count < 0) error = errno;
     if (count <= 0) break;
     copied += static_cast<std::size_t>(count);
-    if (!writeAll(copy.get(), buffer.data(), static_cast<std::size_t>(count))) {
-      error = errno != 0 ? errno : ENOSPC;
-      break;
-    }
+    error = writeAll(copy.get(), buffer.data(), static_cast<std::size_t>(count));
+    if (error != 0) break;
   }
   if (error == 0 && ::fsync(copy.get()) != 0) error = errno;
   if (const int closeError = copy.close(); error == 0) error = closeError;

@@ -22,6 +22,7 @@ int main() {
   }
   WebPlatform platform;
   for (;;) {
+    beginWebGame();
     Console console(platform);
     SeededRandom random(webSeed());
     Game game(console, random);

@@ -13,19 +13,33 @@ const kTypes = {
   '.wasm': 'application/wasm',
   '.webmanifest': 'application/manifest+json',
   '.svg': 'image/svg+xml',
+  '.png': 'image/png',
 };
 
-// Serves the folder on a free port of localhost; resolves to { url, close }.
-export function serveFolder(folder) {
+// Serves the folder on a free port of localhost; resolves to { url, close }. With lastModified,
+// as many static hosts do: the file's time as Last-Modified, no Cache-Control, and 304 to a
+// request whose If-Modified-Since is that time or later.
+export function serveFolder(folder, { lastModified = false } = {}) {
   const server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
     const file = join(folder, path === '/' ? 'index.html' : path);
     try {
-      if (!file.startsWith(folder) || !statSync(file).isFile()) throw new Error('not found');
-      response.writeHead(200, {
-        'Content-Type': kTypes[extname(file)] ?? 'application/octet-stream',
-        'Cache-Control': 'no-store',
-      });
+      const status = statSync(file);
+      if (!file.startsWith(folder) || !status.isFile()) throw new Error('not found');
+      const headers = { 'Content-Type': kTypes[extname(file)] ?? 'application/octet-stream' };
+      if (lastModified) {
+        const seconds = Math.floor(status.mtimeMs / 1000);
+        const since = Date.parse(request.headers['if-modified-since'] ?? '');
+        if (since >= seconds * 1000) {
+          response.writeHead(304);
+          response.end();
+          return;
+        }
+        headers['Last-Modified'] = new Date(seconds * 1000).toUTCString();
+      } else {
+        headers['Cache-Control'] = 'no-store';
+      }
+      response.writeHead(200, headers);
       response.end(readFileSync(file));
     } catch {
       response.writeHead(404);

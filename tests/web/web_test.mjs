@@ -2,7 +2,11 @@
 // console, keys, a whole automatic game, the score file in the browser's storage, and an idle page.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import {
+  appendFileSync, copyFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync,
+  utimesSync, writeFileSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -45,7 +49,9 @@ function headlessKeys(script) {
 
 async function typeScript(page, script) {
   for (const item of script) {
-    if (typeof item === 'string') {
+    if (item === kWait) {
+      await untilWaitingForKey(page, 0, 60000);
+    } else if (typeof item === 'string') {
       for (const c of item) {
         if (c.codePointAt(0) < 0x80) {
           await page.keyboard.press(c);
@@ -118,6 +124,60 @@ function storedFile(page, name) {
     db.close();
     return { inMemory, stored: entry && entry.contents ? Array.from(entry.contents) : null };
   }, `/cardvale/${name}`);
+}
+
+// Two releases of the page as a plain static host keeps them: the built page, its files three
+// hours old, served from root/site; and in root/next, two hours old, the next release: the
+// version in its worker's cache name and in the page's script moved on, and its game marked by
+// a custom section of the WebAssembly, which the page's init script below reads back.
+const kHour = 3600 * 1000;
+const kNextRelease = 'next';
+function twoReleases() {
+  const root = mkdtempSync(join(tmpdir(), 'cardvale-releases-'));
+  const version = readFileSync(join(kWebBuild, 'sw.js'), 'utf8').match(/'(cardvale-[\d.]+)'/)[1];
+  const release = (name, age, change) => {
+    const folder = join(root, name);
+    cpSync(kWebBuild, folder, { recursive: true });
+    change(folder);
+    const time = new Date(Date.now() - age);
+    for (const file of readdirSync(folder)) utimesSync(join(folder, file), time, time);
+  };
+  release('site', 3 * kHour, () => {});
+  release('next', 2 * kHour, (folder) => {
+    for (const file of ['sw.js', 'cardvale.js']) {
+      const path = join(folder, file);
+      writeFileSync(path, readFileSync(path, 'utf8').replaceAll(version, `${version}.1`));
+    }
+    const name = Buffer.from('cardvale-release');
+    const payload = Buffer.from(kNextRelease);
+    appendFileSync(join(folder, 'cardvale.wasm'), Buffer.concat([
+      Buffer.from([0, 1 + name.length + payload.length, name.length]), name, payload]));
+  });
+  return {
+    served: join(root, 'site'),
+    nextVersion: `${version}.1`,
+    // The host's folder replaced with the next release, as an upload does.
+    replace: () => {
+      rmSync(join(root, 'site'), { recursive: true });
+      renameSync(join(root, 'next'), join(root, 'site'));
+    },
+    digest: (file) => createHash('sha256').update(readFileSync(join(root, 'site', file)))
+      .digest('hex'),
+    remove: () => rmSync(root, { recursive: true, force: true }),
+  };
+}
+
+// Records in window.cardvaleRunning which release's WebAssembly the page runs.
+function markRunningRelease() {
+  const mark = (result) => {
+    const sections = WebAssembly.Module.customSections(result.module, 'cardvale-release');
+    window.cardvaleRunning = sections.length ? new TextDecoder().decode(sections[0]) : 'first';
+    return result;
+  };
+  const streaming = WebAssembly.instantiateStreaming;
+  WebAssembly.instantiateStreaming = (...args) => streaming(...args).then(mark);
+  const whole = WebAssembly.instantiate;
+  WebAssembly.instantiate = (...args) => whole(...args).then((r) => (r.module ? mark(r) : r));
 }
 
 const kOpening = [enter, ...line('Ann'), ...line('100'), ...line('10')];
@@ -528,6 +588,90 @@ describe('the game in a web page', () => {
       const state = await untilWaitingForKey(visit);
       assertSameScreen(state, headlessFrame([]), 'the title screen, offline');
       await visit.close();
+    });
+
+  test('a new release reaches a returning visitor from a host that sends only Last-Modified',
+    async () => {
+      const releases = twoReleases();
+      const host = await serveFolder(releases.served, { lastModified: true });
+      const visit = await browser.context.newPage();
+      await visit.addInitScript((seed) => { window.cardvaleTestSeed = seed; }, kSeed);
+      await visit.addInitScript(markRunningRelease);
+      await visit.goto(host.url);
+      await untilWaitingForKey(visit);
+      await visit.waitForFunction(() => navigator.serviceWorker.controller !== null,
+        undefined, { timeout: 10000 });
+      page = visit;
+      releases.replace();
+      let seenAt = 0;
+      for (let reload = 1; reload <= 2 && !seenAt; ++reload) {
+        await visit.reload();
+        await untilWaitingForKey(visit);
+        if (await visit.evaluate(() => window.cardvaleRunning) === kNextRelease) seenAt = reload;
+      }
+      assert.ok(seenAt > 0, 'the new release is not running after two reloads');
+      // The new version's cache, once its worker has taken over, holds the new version's files,
+      // and the old version's cache is gone.
+      const kept = await visit.evaluate(async (version) => {
+        for (let tries = 0; tries < 100; ++tries) {
+          const names = await caches.keys();
+          if (names.length === 1 && names[0] === version) break;
+          await new Promise((done) => setTimeout(done, 100));
+        }
+        const digests = { names: await caches.keys() };
+        const cache = await caches.open(version);
+        for (const file of ['index.html', 'cardvale.js', 'cardvale.wasm']) {
+          const response = await cache.match(file);
+          const bytes = response ? await response.arrayBuffer() : new ArrayBuffer(0);
+          digests[file] = Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', bytes)))
+            .map((byte) => byte.toString(16).padStart(2, '0')).join('');
+        }
+        return digests;
+      }, releases.nextVersion);
+      assert.deepEqual(kept, {
+        names: [releases.nextVersion],
+        'index.html': releases.digest('index.html'),
+        'cardvale.js': releases.digest('cardvale.js'),
+        'cardvale.wasm': releases.digest('cardvale.wasm'),
+      });
+      await visit.close();
+      await host.close();
+      releases.remove();
+    });
+
+  test('a new release fetched while a game is played is said, and taken at the next game',
+    async () => {
+      const releases = twoReleases();
+      const host = await serveFolder(releases.served, { lastModified: true });
+      const visit = await browser.context.newPage();
+      await visit.addInitScript((seed) => { window.cardvaleTestSeed = seed; }, kSeed);
+      await visit.addInitScript(markRunningRelease);
+      await visit.goto(host.url);
+      await untilWaitingForKey(visit);
+      await visit.waitForFunction(() => navigator.serviceWorker.controller !== null,
+        undefined, { timeout: 10000 });
+      page = visit;
+      releases.replace();
+      // A whole game, through its score table and credits, to the next one.
+      const toNextGame = [...kAutomatic, kWait, enter, kWait, enter, kWait, enter];
+      await play(visit, toNextGame);
+      assert.equal(await visit.evaluate(() => window.cardvaleRunning), 'first');
+      await visit.locator('#release').waitFor({ state: 'visible', timeout: 10000 });
+      assert.equal(await visit.locator('#release').innerText(),
+        'A new version of Cardvale has been fetched: it starts with the next game.');
+      // The notice takes its own room: the grid is below it.
+      const line = await visit.locator('#release').boundingBox();
+      const grid = await visit.locator('#screen').boundingBox();
+      assert.ok(grid.y >= line.y + line.height - 0.5, 'the notice covers the grid');
+      // The game in hand goes on with the old version; the next one is the new version's.
+      const loaded = visit.waitForEvent('load');
+      await typeScript(visit, toNextGame);
+      await loaded;
+      await untilWaitingForKey(visit);
+      assert.equal(await visit.evaluate(() => window.cardvaleRunning), kNextRelease);
+      await visit.close();
+      await host.close();
+      releases.remove();
     });
 
   test('a page that cannot run says why in a line', async () => {

@@ -56,6 +56,9 @@ var cardvalePage = (function () {
       ['9', 57], ['0', 48], ['.', 46], ['Backspace', 8], ['Type', -1], ['Enter', 13]]
   };
   var rowsSaid = new Array(kRows).fill('');
+  // The version this page runs, by the name its service worker gives the version's cache.
+  var kRelease = 'cardvale-@PROJECT_VERSION@';
+  var newRelease = false, gamesBegun = 0;
   var yieldChannel = new MessageChannel();
   var yieldWaiters = [];
   yieldChannel.port1.onmessage = function () {
@@ -115,7 +118,7 @@ var cardvalePage = (function () {
   // to the canvas, so that it runs on from cell to cell without seams.
   var shadePatterns = {};
   function shadePattern(color) {
-    var key = color + '@' + scale;
+    var key = color + ' ' + scale;
     if (!shadePatterns[key]) {
       var unit = Math.max(1, Math.round(scale));
       var tile = document.createElement('canvas');
@@ -192,8 +195,10 @@ var cardvalePage = (function () {
   function fit() {
     var ratio = window.devicePixelRatio || 1;
     var width = kColumns * kCellWidth, height = kRows * kCellHeight;
-    // The keys of a touch screen take their room below the grid.
-    var room = window.innerHeight - (touchKeys ? touchKeys.offsetHeight : 0);
+    // The notices take their room above the grid, the keys of a touch screen theirs below it.
+    var notices = document.getElementById('notices');
+    var room = window.innerHeight - (notices ? notices.offsetHeight : 0) -
+      (touchKeys ? touchKeys.offsetHeight : 0);
     var fitScale = Math.min(window.innerWidth / width, room / height) * (touchKeys ? 1 : 0.96);
     var cssWidth = Math.floor(width * fitScale), cssHeight = Math.floor(height * fitScale);
     canvas.style.width = cssWidth + 'px';
@@ -317,6 +322,52 @@ var cardvalePage = (function () {
     if (context) fit();  // the keys may take more room or less
   }
 
+  // A line on the page above the game, in room of its own; each line is shown once.
+  function notice(id, text) {
+    var line = document.getElementById(id);
+    if (!line || !line.hidden) return;
+    line.textContent = text;
+    line.hidden = false;
+    if (context) fit();
+  }
+
+  // Asks the page's host whether it serves a new version, which a new worker then fetches.
+  function checkForRelease() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.getRegistration().then(function (registration) {
+      if (registration) return registration.update();
+    }).catch(function () {});
+  }
+
+  // A new worker that takes over this page keeps its own version's files only, once it is
+  // active (the old version's cache is gone by then): when that is another version than this
+  // page's, the page says so and takes it when the next game begins.
+  function watchReleases() {
+    if (!('serviceWorker' in navigator) || !window.caches) return;
+    function compare() {
+      caches.keys().then(function (names) {
+        var kept = names.filter(function (name) { return name.indexOf('cardvale-') === 0; });
+        if (!kept.length || kept.indexOf(kRelease) >= 0) return;
+        newRelease = true;
+        notice('release', 'A new version of Cardvale has been fetched: it starts with the next game.');
+      }).catch(function () {});
+    }
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      var worker = navigator.serviceWorker.controller;
+      if (!worker || worker.state === 'activated') {
+        compare();
+        return;
+      }
+      worker.addEventListener('statechange', function () {
+        if (worker.state === 'activated') compare();
+      });
+    });
+    // A page left open for days: the browser itself asks only when a page is opened.
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'visible') checkForRelease();
+    });
+  }
+
   function start() {
     canvas = document.getElementById('screen');
     typing = document.getElementById('typing');
@@ -341,6 +392,7 @@ var cardvalePage = (function () {
       });
       typing.focus();
     }
+    watchReleases();
     fit();
   }
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
@@ -375,12 +427,18 @@ var cardvalePage = (function () {
     countStorageWait: function (milliseconds) {
       counters.storageWaitMs += milliseconds;
     },
-    // A line on the page above the game, said once.
-    notice: function (text) {
-      var notice = document.getElementById('notice');
-      if (!notice || !notice.hidden) return;
-      notice.textContent = text;
-      notice.hidden = false;
+    // Why the visitor's scores cannot be kept, in a line above the game.
+    notice: function (text) { notice('notice', text); },
+    // At the start of each game: a new version fetched meanwhile is taken by loading the page
+    // afresh (every save is in the storage by now, so nothing is lost); otherwise the host is
+    // asked whether it has one, as the browser asked when the page was opened.
+    gameBegins: function () {
+      if (newRelease) {
+        location.reload();
+        return new Promise(function () {});
+      }
+      if (++gamesBegun > 1) checkForRelease();
+      return Promise.resolve();
     },
     testSeed: function () {
       var seed = window.cardvaleTestSeed;
@@ -435,7 +493,7 @@ var cardvalePage = (function () {
       return {
         rows: rows, cursor: { row: cursor.row, column: cursor.column, visible: cursor.visible },
         border: border, keysWaiting: keys.length, counters: Object.assign({}, counters),
-        drawPending: changedSinceDraw
+        drawPending: changedSinceDraw, release: kRelease
       };
     }
   };

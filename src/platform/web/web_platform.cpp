@@ -27,6 +27,7 @@ EM_JS(double, cv_test_seed, (), { return cardvalePage.testSeed(); });
 EM_ASYNC_JS(void, cv_wait_key, (), { await cardvalePage.waitForKey(); });
 EM_ASYNC_JS(void, cv_sleep, (double milliseconds), { await cardvalePage.sleep(milliseconds); });
 EM_ASYNC_JS(void, cv_yield, (), { await cardvalePage.yieldNow(); });
+EM_ASYNC_JS(void, cv_game_begins, (), { await cardvalePage.gameBegins(); });
 EM_ASYNC_JS(int, cv_mount_storage, (const char* folder), {
   var path = UTF8ToString(folder);
   try {
@@ -88,6 +89,10 @@ std::uint64_t webSeed() {
   // The page's clock reads whole milliseconds; the fraction of its steady clock fills in below.
   const double microseconds = std::fmod(emscripten_get_now() * 1000.0, 1000.0);
   return timeOfDaySeed() + static_cast<std::uint64_t>(microseconds * 1000.0);
+}
+
+void beginWebGame() {
+  cv_game_begins();
 }
 
 bool openBrowserStorage(const std::string& folder) {

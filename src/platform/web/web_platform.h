@@ -18,6 +18,11 @@ std::uint64_t webSeed();
 // storage. False when the storage cannot be reached: the folder then lasts as long as the page.
 bool openBrowserStorage(const std::string& folder);
 
+// At the start of each game: a new version of the page, fetched while the last game was played,
+// is taken now (the page loads afresh, and this call does not return); otherwise the page asks
+// its host whether there is one.
+void beginWebGame();
+
 class WebPlatform : public Platform {
  public:
   // Hands the page the code page 437 glyphs, so that it draws what the terminal draws.

@@ -180,6 +180,25 @@ function markRunningRelease() {
   WebAssembly.instantiate = (...args) => whole(...args).then((r) => (r.module ? mark(r) : r));
 }
 
+// A row as a screen reader hears it: no frames, blocks or shades, and single blanks.
+const spoken = (text) => text.replace(/[\u2500-\u259f]/g, ' ').replace(/\s+/g, ' ').trim();
+
+// The card pictures on a screen, each with its place and its card in words.
+const kSuitWords = { '♥': 'hearts', '♦': 'diamonds', '♣': 'clubs', '♠': 'spades' };
+function cardsShown(rows) {
+  const cards = [];
+  for (let top = 0; top + 5 < 25; top++) {
+    for (let left = rows[top].text.indexOf('╔'); left >= 0 && left + 9 < 80;
+      left = rows[top].text.indexOf('╔', left + 10)) {
+      if (rows[top].text.slice(left, left + 10) !== '╔════════╗') continue;
+      const inside = (row) => rows[top + row].text.slice(left + 1, left + 9).trim();
+      const picture = rows.slice(top, top + 6).map((row) => row.text.slice(left, left + 10)).join();
+      cards.push({ top, picture, words: `${inside(1)} of ${kSuitWords[inside(2)[0]]}, ${inside(3)}` });
+    }
+  }
+  return cards;
+}
+
 const kOpening = [enter, ...line('Ann'), ...line('100'), ...line('10')];
 const kAutomatic = [enter, ...line('Ann'), ...line('100'), ...line('5'), ...line('2'), ...line('n'),
   ...line('40'), ...line('100000'), ...Array(10).fill(line('17')).flat(), ...line('bold')];
@@ -348,7 +367,7 @@ describe('the game in a web page', () => {
       said: document.getElementById('said').textContent,
     }));
     let shown = await text();
-    assert.deepEqual(shown.rows, state.rows.map((row) => row.text.replace(/\s+$/, '')));
+    assert.deepEqual(shown.rows, state.rows.map((row) => spoken(row.text)));
     assert.match(shown.said, /Press Enter to continue/);
     state = await play(page, [enter]);
     shown = await text();
@@ -359,6 +378,69 @@ describe('the game in a web page', () => {
     state = await play(page, [enter]);
     assert.match((await text()).said, /£/);
     await page.close();
+  });
+
+  test('a whole game is heard from what the live region says alone', async () => {
+    const visit = await browser.context.newPage();
+    await visit.addInitScript((seed) => {
+      window.cardvaleTestSeed = seed;
+      // Every text the live region is given, in order.
+      window.heard = [];
+      document.addEventListener('DOMContentLoaded', () => {
+        const region = document.getElementById('said');
+        new MutationObserver(() => window.heard.push(region.textContent))
+          .observe(region, { childList: true, characterData: true, subtree: true });
+      });
+    }, kSeed);
+    await visit.goto(server.url);
+    page = visit;
+    let state = await untilWaitingForKey(visit);
+    let heardBefore = 0;
+    const everything = [];
+    // At each wait: every row that changed is heard, cards in words, never a frame.
+    const check = async (previous, what) => {
+      const heard = (await visit.evaluate(() => window.heard)).slice(heardBefore);
+      heardBefore += heard.length;
+      const now = heard.join('\n');
+      everything.push(now);
+      const cards = cardsShown(state.rows);
+      const before = previous ? cardsShown(previous.rows).map((card) => card.picture) : [];
+      for (const card of cards) {
+        if (!before.includes(card.picture)) assert.ok(now.includes(card.words), `${what}: ${card.words} in ${now}`);
+      }
+      const underCards = (row) => cards.some((card) => row >= card.top && row < card.top + 6);
+      for (let row = 0; row < 25; row++) {
+        const text = spoken(state.rows[row].text);
+        const was = previous ? spoken(previous.rows[row].text) : '';
+        // What the player typed after a question is not read back.
+        const typed = previous && row === previous.cursor.row - 1 && was && text.startsWith(was);
+        if (!text || underCards(row) || text === was || typed) continue;
+        assert.ok(now.includes(text), `${what}: row ${row + 1} "${text}" in ${now}`);
+      }
+      return now;
+    };
+    await check(null, 'the title screen');
+    const step = async (script, what) => {
+      const previous = state;
+      state = await play(visit, script);
+      return check(previous, what);
+    };
+    for (const answer of [[enter], line('Ann'), line('100'), line('10'), line('1')]) {
+      await step(answer, `after ${answer[0]}`);
+    }
+    // Two hands: one stood on at once, one with a card asked for.
+    const said = [];
+    for (const keys of [[' '], ['x'], ['c']]) said.push(await step(keys, `the hand, ${keys}`));
+    if (/Press C for a card/.test(state.rows[8].text)) said.push(await step([' '], 'the hand, stick'));
+    assert.match(said[0], /Dealer's cards: \w+ of \w+, \d+; \w+ of \w+, \d+/);
+    assert.match(said.at(-1), /You (win|lose)|Hand tied|B L A C K J A C K/);
+    const summary = await step(['q'], 'the summary');
+    assert.match(summary, /End of the game - cash in your chips!/);
+    const table = await step([enter], 'the high-score table');
+    assert.match(table, /^High Scores - most profitable sessions/);
+    await step([enter], 'the credits');
+    assert.doesNotMatch(everything.join('\n'), /[\u2500-\u259f]/);
+    await visit.close();
   });
 
   test('text that comes as input, pasted or from an input method, is typed', async () => {

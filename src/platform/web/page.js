@@ -46,7 +46,7 @@ var cardvalePage = (function () {
     firstKeyWaitAt: -1, lastKeyWaitAt: -1, lastKeyAt: -1
   };
   var canvas = null, context = null, scale = 1;
-  var typing = null, rowsText = null, said = null, touchKeys = null;
+  var typing = null, rowsText = null, saidRegion = null, touchKeys = null;
   // On a touch screen with no keyboard: keys on the page for what the screen asks. Each is the
   // label on its button, and the key it types (a character code, or Enter's 13).
   var kTouchKeys = {
@@ -267,23 +267,85 @@ var cardvalePage = (function () {
     event.preventDefault();
   }
 
+  function codeAt(row, column) { return cells[(row * kColumns + column) * 3]; }
+
   function rowText(row) {
     var text = '';
-    for (var c = 0; c < kColumns; c++) text += glyphs[cells[(row * kColumns + c) * 3]];
+    for (var c = 0; c < kColumns; c++) text += glyphs[codeAt(row, c)];
     return text.replace(/\s+$/, '');
+  }
+
+  // Frames, blocks and shades: the look of the screen, never read out.
+  var kGraphics = /[\u2500-\u259f]/g;
+  // The suits by the codes of their symbols.
+  var kSuitNames = { 3: 'hearts', 4: 'diamonds', 5: 'clubs', 6: 'spades' };
+
+  // A card picture: ten columns by six rows in a double-line frame, its top-left corner here.
+  function isCard(row, column) {
+    if (row + 5 >= kRows || column + 9 >= kColumns) return false;
+    if (codeAt(row, column) !== 0xc9 || codeAt(row, column + 9) !== 0xbb ||
+      codeAt(row + 5, column) !== 0xc8 || codeAt(row + 5, column + 9) !== 0xbc) return false;
+    for (var side = 1; side <= 4; side++) {
+      if (codeAt(row + side, column) !== 0xba || codeAt(row + side, column + 9) !== 0xba) return false;
+    }
+    return true;
+  }
+
+  function insideCard(row, column) {
+    var text = '';
+    for (var c = column + 1; c <= column + 8; c++) text += glyphs[codeAt(row, c)];
+    return text.trim();
+  }
+
+  // A card as a player says it, with the points its picture shows: "Eight of diamonds, 8".
+  function cardWords(row, column) {
+    var name = insideCard(row + 1, column);
+    if (!name) return 'a hidden card';
+    var suit = kSuitNames[codeAt(row + 2, column + 3)];
+    var points = insideCard(row + 3, column);
+    return name + (suit ? ' of ' + suit : '') + (points ? ', ' + points : '');
+  }
+
+  // The dealer's cards lie across the top of the table, the player's across the bottom.
+  function handName(row) {
+    if (row === 0) return 'Dealer\'s cards: ';
+    return row === 15 ? 'Your cards: ' : 'Cards: ';
+  }
+
+  // The screen as it is said, a line a row: a row of card pictures is said in words on its top
+  // row, and the rows it covers say only what stands beside the cards.
+  function spokenRows() {
+    var covered = new Uint8Array(kRows * kColumns);
+    var cards = [];
+    for (var row = 0; row < kRows; row++) {
+      for (var column = 0; column < kColumns; column++) {
+        if (covered[row * kColumns + column] || !isCard(row, column)) continue;
+        (cards[row] = cards[row] || []).push(cardWords(row, column));
+        for (var r = row; r < row + 6; r++) covered.fill(1, r * kColumns + column, r * kColumns + column + 10);
+        column += 9;
+      }
+    }
+    var lines = [];
+    for (row = 0; row < kRows; row++) {
+      var text = '';
+      for (var c = 0; c < kColumns; c++) text += covered[row * kColumns + c] ? ' ' : glyphs[codeAt(row, c)];
+      text = text.replace(kGraphics, ' ').replace(/\s+/g, ' ').trim();
+      if (cards[row]) text = handName(row) + cards[row].join('; ') + '.' + (text ? ' ' + text : '');
+      lines.push(text);
+    }
+    return lines;
   }
 
   // The screen as text beside the canvas, and what changed since the game last waited read out:
   // a new prompt, a card dealt, a result. What the player types on the cursor's row is not read
-  // again.
+  // again. A screen that changes in more rows than are said at a time is said whole, from its
+  // top, so that its heading is heard.
   function sayChanges() {
     if (!rowsText) return;
+    var lines = spokenRows();
     var changed = [];
-    var lines = [];
     for (var row = 0; row < kRows; row++) {
-      var text = rowText(row);
-      lines.push(text);
-      if (text !== rowsSaid[row]) changed.push(row);
+      if (lines[row] !== rowsSaid[row]) changed.push(row);
     }
     var typed = changed.length === 1 && changed[0] === cursor.row - 1 &&
       rowsSaid[changed[0]] !== '' && lines[changed[0]].startsWith(rowsSaid[changed[0]]);
@@ -291,9 +353,11 @@ var cardvalePage = (function () {
       if (rowsText.children[row].textContent !== lines[row]) rowsText.children[row].textContent = lines[row];
       rowsSaid[row] = lines[row];
     }
-    var news = changed.filter(function (r) { return lines[r] !== ''; }).slice(-kMostRowsSaid);
+    var said = function (r) { return lines[r] !== ''; };
+    var news = changed.filter(said);
     if (typed || !news.length) return;
-    said.textContent = news.map(function (r) { return lines[r].trim(); }).join('\n');
+    if (news.length > kMostRowsSaid) news = lines.map(function (line, r) { return r; }).filter(said);
+    saidRegion.textContent = news.map(function (r) { return lines[r]; }).join('\n');
   }
 
   // The touch keys for the screen shown: digits and the keyboard while a line is typed, the
@@ -372,7 +436,7 @@ var cardvalePage = (function () {
     canvas = document.getElementById('screen');
     typing = document.getElementById('typing');
     rowsText = document.getElementById('rows');
-    said = document.getElementById('said');
+    saidRegion = document.getElementById('said');
     for (var row = 0; row < kRows && rowsText; row++) rowsText.appendChild(document.createElement('div'));
     window.addEventListener('resize', fit);
     window.addEventListener('keydown', onKeyDown);

@@ -510,6 +510,96 @@ describe('the game in a web page', () => {
     await own.close();
   });
 
+  test('on a phone the keys follow the question, and no notice covers the grid', async () => {
+    const phone = await browser.context.newPage();
+    await phone.setViewportSize({ width: 390, height: 844 });
+    const session = await phone.context().newCDPSession(phone);
+    await session.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    // No storage, so that the page shows its notice for the whole visit.
+    await phone.addInitScript((seed) => {
+      window.cardvaleTestSeed = seed;
+      Object.defineProperty(window, 'indexedDB', {
+        get() { throw new DOMException('storage is turned off', 'SecurityError'); },
+      });
+    }, kSeed);
+    await phone.goto(server.url);
+    let state = await untilWaitingForKey(phone);
+    page = phone;
+    // The notice above the grid, the keys below it, all within the window.
+    const layoutHolds = async (what) => {
+      const size = phone.viewportSize();
+      const notice = await phone.locator('#notice').boundingBox();
+      const grid = await phone.locator('#screen').boundingBox();
+      const keys = await phone.locator('#touch-keys').boundingBox();
+      assert.ok(notice && notice.height > 0, `${what}: the notice is shown`);
+      assert.ok(grid.y >= notice.y + notice.height - 0.5, `${what}: the notice covers the grid`);
+      assert.ok(keys.y >= grid.y + grid.height - 0.5, `${what}: the keys cover the grid`);
+      assert.ok(keys.y + keys.height <= size.height + 0.5 && grid.x >= 0 &&
+        grid.x + grid.width <= size.width + 0.5, `${what}: beyond the window`);
+    };
+    for (const [width, height] of [[320, 568], [360, 640], [844, 390], [768, 1024], [390, 844]]) {
+      await phone.setViewportSize({ width, height });
+      await phone.waitForFunction((w) => window.innerWidth === w, width);
+      // The page refits at its resize event.
+      await phone.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+      await layoutHolds(`${width}x${height}`);
+    }
+    const kKeysFor = {
+      enter: ['Enter'],
+      name: ['Type', 'Backspace', 'Enter'],
+      number: ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '.', 'Backspace', 'Enter'],
+      turn: ['C', 'D', 'Space'],
+      between: ['S', 'Q', 'Another hand'],
+      yesNo: ['Y', 'N'],
+    };
+    const labels = () => phone.locator('#touch-keys button').evaluateAll((buttons) =>
+      buttons.map((button) => button.getAttribute('aria-label')));
+    const tap = async (...taps) => {
+      for (const label of taps) {
+        const before = (await pageState(phone)).counters.keyWaits;
+        await phone.locator(`#touch-keys button[aria-label="${label}"]`).dispatchEvent('pointerdown');
+        state = await untilWaitingForKey(phone, before);
+      }
+    };
+    // The Type key types nothing itself: it brings up the phone's own keyboard.
+    const typeName = async (name) => {
+      await phone.locator('#touch-keys button[aria-label="Type"]').dispatchEvent('pointerdown');
+      await session.send('Input.insertText', { text: name });
+      await phone.waitForFunction((typed) => window.cardvale.state().rows.some((row) =>
+        row.text.includes(`Enter your name:${typed}`)), name, { timeout: 5000 });
+      await tap('Enter');
+    };
+    // Each question with the keys it shows, and the answer tapped.
+    const questions = [
+      ['enter', /Press Enter to continue/, () => tap('Enter')],
+      ['name', /Enter your name:/, () => typeName('Ann')],
+      ['number', /How much money/, () => tap('1', '0', '0', 'Enter')],
+      ['number', /How much do you want to stake/, () => tap('1', '0', 'Enter')],
+      ['number', /play each hand \(1\)/, () => tap('1', 'Enter')],
+      ['turn', /Press C for a card, D to double down/, () => tap('Space')],
+      ['between', /Press S to change stake/, () => tap('Q')],
+      ['enter', /End of the game/, () => tap('Enter')],
+      ['enter', /High Scores/, () => tap('Enter')],
+      ['enter', /Thanks for playing/, () => tap('Enter')],
+      ['enter', /Press Enter to continue/, () => tap('Enter')],
+      ['name', /Enter your name:/, () => typeName('Bob')],
+      ['number', /How much money/, () => tap('1', '0', '0', 'Enter')],
+      ['number', /How much do you want to stake/, () => tap('1', '0', 'Enter')],
+      ['number', /play each hand \(1\)/, () => tap('2', 'Enter')],
+      ['yesNo', /Yes \(Y\) or No \(N\)/, () => tap('N')],
+      ['number', /how many hands do you want to play at most/, () => {}],
+    ];
+    for (const [keys, screen, answer] of questions) {
+      const shown = state.rows.map((row) => row.text).join('\n');
+      assert.match(shown, screen);
+      assert.deepEqual(await labels(), kKeysFor[keys], `the keys at ${screen}`);
+      await layoutHolds(String(screen));
+      await answer();
+    }
+    await session.detach();
+    await phone.close();
+  });
+
   test('a whole automatic game to its summary and the score table, kept over a reload', async () => {
     await openPage();
     // The first visit stores the shipped score file.

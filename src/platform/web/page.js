@@ -47,13 +47,22 @@ var cardvalePage = (function () {
   };
   var canvas = null, context = null, scale = 1;
   var typing = null, rowsText = null, saidRegion = null, touchKeys = null;
-  // On a touch screen with no keyboard: keys on the page for what the screen asks. Each is the
-  // label on its button, and the key it types (a character code, or Enter's 13).
+  // On a touch screen with no keyboard: keys on the page for the question on the screen. Each is
+  // the label on its button, and the keys it types (character codes, Enter's 13), or -1 for the
+  // phone's own keyboard.
+  var kDigits = [['1', 49], ['2', 50], ['3', 51], ['4', 52], ['5', 53], ['6', 54], ['7', 55],
+    ['8', 56], ['9', 57], ['0', 48]];
   var kTouchKeys = {
+    turn: [['C', 67], ['D', 68], ['Space', 32]],
+    stick: [['C', 67], ['Space', 32]],
+    between: [['S', 83], ['Q', 81], ['Another hand', 13]],
+    yesNo: [['Y', 89, 13], ['N', 78, 13]],
+    number: kDigits.concat([['.', 46], ['Backspace', 8], ['Enter', 13]]),
+    name: [['Type', -1], ['Backspace', 8], ['Enter', 13]],
+    enter: [['Enter', 13]],
+    // Anything else: every key the game asks for somewhere.
     keys: [['Enter', 13], ['C', 67], ['D', 68], ['Space', 32], ['S', 83], ['Q', 81], ['Y', 89],
-      ['N', 78]],
-    line: [['1', 49], ['2', 50], ['3', 51], ['4', 52], ['5', 53], ['6', 54], ['7', 55], ['8', 56],
-      ['9', 57], ['0', 48], ['.', 46], ['Backspace', 8], ['Type', -1], ['Enter', 13]]
+      ['N', 78]]
   };
   var rowsSaid = new Array(kRows).fill('');
   // The version this page runs, by the name its service worker gives the version's cache.
@@ -360,25 +369,47 @@ var cardvalePage = (function () {
     saidRegion.textContent = news.map(function (r) { return lines[r]; }).join('\n');
   }
 
-  // The touch keys for the screen shown: digits and the keyboard while a line is typed, the
-  // game's keys otherwise.
+  // What the screen asks, by its question: a line typed at the cursor (a yes or no, a press of
+  // Enter, a name, else a number) or a key of the player's turn or between hands.
+  function question() {
+    if (cursor.visible) {
+      var prompt = rowText(cursor.row - 1);
+      if (/Yes \(Y\) or No \(N\)/.test(prompt)) return 'yesNo';
+      if (/Press Enter to/.test(prompt)) return 'enter';
+      if (/Enter (your name|filename)/.test(prompt)) return 'name';
+      return 'number';
+    }
+    for (var row = 0; row < kRows; row++) {
+      var text = rowText(row);
+      if (text.indexOf('Press C for a card') >= 0) {
+        return text.indexOf('D to double down') >= 0 ? 'turn' : 'stick';
+      }
+      if (text.indexOf('Press S to change stake') >= 0) return 'between';
+    }
+    return 'keys';
+  }
+
+  // The touch keys for the question on the screen.
   var touchMode = '';
   function showTouchKeys() {
     if (!touchKeys) return;
-    var mode = cursor.visible ? 'line' : 'keys';
+    var mode = question();
     if (mode === touchMode) return;
     touchMode = mode;
     touchKeys.replaceChildren();
-    kTouchKeys[mode].forEach(function (pair) {
+    kTouchKeys[mode].forEach(function (keysOfButton) {
       var button = document.createElement('button');
       button.type = 'button';
-      button.textContent = pair[0];
-      button.setAttribute('aria-label', pair[0]);
+      button.textContent = keysOfButton[0];
+      button.setAttribute('aria-label', keysOfButton[0]);
       // One key a tap: a held finger does not repeat, and the focus stays where it was.
       button.addEventListener('pointerdown', function (event) {
         event.preventDefault();
-        if (pair[1] < 0) typing.focus();  // the phone's own keyboard, for names
-        else pushKey(pair[1], 0);
+        if (keysOfButton[1] < 0) {
+          typing.focus();  // the phone's own keyboard, for names
+          return;
+        }
+        keysOfButton.slice(1).forEach(function (key) { pushKey(key, 0); });
       });
       button.addEventListener('click', function (event) { event.preventDefault(); });
       touchKeys.appendChild(button);
@@ -485,7 +516,6 @@ var cardvalePage = (function () {
       cursor.visible = cursorVisible !== 0;
       border = frameBorder;
       requestDraw();
-      showTouchKeys();
     },
     // The time the game spent suspended on the browser's storage (its lock, its writes).
     countStorageWait: function (milliseconds) {
@@ -510,6 +540,7 @@ var cardvalePage = (function () {
     },
     waitForKey: function () {
       sayChanges();
+      showTouchKeys();
       counters.keyWaits++;
       counters.lastKeyWaitAt = performance.now();
       if (counters.firstKeyWaitAt < 0) counters.firstKeyWaitAt = counters.lastKeyWaitAt;

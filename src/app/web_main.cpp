@@ -7,6 +7,7 @@
 #include "app/run_game.h"
 #include "platform/web/web_platform.h"
 #include "records/game_folder.h"
+#include "records/score_file.h"
 
 int main() {
   using namespace cardvale;
@@ -15,10 +16,18 @@ int main() {
     std::fprintf(stderr, "cardvale: the scores will not outlast the page\n");
   }
   // The score file must be there before the first game ends: a first visit gets a copy of the
-  // template shipped with the page, synced to the storage before the game begins.
+  // template shipped with the page, synced to the storage before the game begins. A storage that
+  // is full or refuses it leaves the copy in the page's memory, and the visitor is told; each
+  // game's end then says that its score could not be kept.
+  const std::string scoreTemplate = "/template/CARDVALE.HST";
   std::string why;
-  if (!prepareGameFolder(folder, "/template/CARDVALE.HST", why)) {
+  if (!prepareGameFolder(folder, scoreTemplate, why)) {
     std::fprintf(stderr, "cardvale: %s\n", why.c_str());
+    if (keepInPageMemory(scoreTemplate, folder + "/" + std::string(kScoreFileName))) {
+      showNotice(
+          "Scores and strategies cannot be kept: the browser's storage for this page is full "
+          "or refused.");
+    }
   }
   WebPlatform platform;
   for (;;) {

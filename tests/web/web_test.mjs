@@ -666,6 +666,36 @@ describe('the game in a web page', () => {
     await own.close();
   });
 
+  test('a full storage on the first visit is told, and each game ends saying its score is not kept',
+    async () => {
+      // The first visit's copy of the template is refused as well as every save.
+      const own = await serveFolder(kWebBuild);
+      const visit = await browser.context.newPage();
+      await visit.addInitScript((seed) => { window.cardvaleTestSeed = seed; }, kSeed);
+      const session = await visit.context().newCDPSession(visit);
+      const origin = new URL(own.url).origin;
+      await session.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 200 });
+      await visit.goto(own.url);
+      await untilWaitingForKey(visit, 0, 10000);
+      page = visit;
+      assert.equal(await visit.locator('#notice').innerText(),
+        'Scores and strategies cannot be kept: the browser\'s storage for this page is full or refused.');
+      // A hand played from the keyboard, to the game's end: the score file is the template in
+      // the page's memory, and its save is refused, as a full disk is. Twice: a refused save
+      // leaves the template there for the next game.
+      const game = [...kOpening, ...line('1'), kWait, ' ', kWait, 'q'];
+      for (let round = 1; round <= 2; ++round) {
+        const state = await play(visit, round === 1 ? game : [enter, kWait, ...game]);
+        const shown = state.rows.map((row) => row.text).join('\n');
+        assert.match(shown, /ERR {2}61 {2}--- ERL {2}5\d{3}/, `game ${round}: ${shown}`);
+        assert.doesNotMatch(shown, /copy all files/, `game ${round}`);
+      }
+      await session.send('Storage.overrideQuotaForOrigin', { origin });
+      await session.detach();
+      await visit.close();
+      await own.close();
+    });
+
   test('without any storage the page says so once and plays on', async () => {
     const visit = await browser.context.newPage();
     await visit.addInitScript((seed) => {

@@ -63,8 +63,8 @@ mergeInto(LibraryManager.library, {
       });
     },
     // After a refused sync: the files it would have stored or removed become again what the
-    // storage holds (a file the storage never held goes), so that a failed save leaves the
-    // page's folder as it was, as it leaves the storage.
+    // storage holds (a file the storage never held goes, unless the page keeps it in its memory
+    // alone), so that a failed save leaves the page's folder as it was, as it leaves the storage.
     restore: function (db, paths, done) {
       var left = paths.length;
       function one() {
@@ -86,6 +86,12 @@ mergeInto(LibraryManager.library, {
               if (!storeError) cardvaleFiles.known.set(path, entry.timestamp.getTime());
               one();
             });
+          } else if (cardvaleFiles.unkept.has(path)) {
+            try {
+              FS.writeFile(path, cardvaleFiles.unkept.get(path));
+            } catch (e) {
+            }
+            one();
           } else {
             IDBFS.removeLocalEntry(path, function () {
               cardvaleFiles.known.delete(path);
@@ -138,7 +144,11 @@ mergeInto(LibraryManager.library, {
             IDBFS.loadLocalEntry(path, function (error, entry) {
               if (error) { transaction.abort(); return; }
               store.put(entry, path);
-              stored.push(function () { files.known.set(path, time); files.written.add(path); });
+              stored.push(function () {
+                files.known.set(path, time);
+                files.written.add(path);
+                files.unkept.delete(path);
+              });
             });
           });
           // Removing a file that another tab removed already is no error.

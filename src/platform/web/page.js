@@ -1,6 +1,7 @@
 // What this page knows of the files in the browser's storage: the time of each file as it was
-// last read from or stored there, and the files it stored itself (see file_sync.js).
-var cardvaleFiles = { folder: '', known: new Map(), written: new Set() };
+// last read from or stored there, the files it stored itself, and the files that the storage
+// refused to take on the first visit, which live in the page's memory alone (see file_sync.js).
+var cardvaleFiles = { folder: '', known: new Map(), written: new Set(), unkept: new Map() };
 
 // The page's side of the browser platform: the key queue, the latest frame and its drawing on
 // the canvas, and the promises that the game's waits are suspended on.

@@ -63,6 +63,18 @@ EM_ASYNC_JS(int, cv_mount_storage, (const char* folder), {
     return 0;
   }
 });
+EM_JS(int, cv_keep_in_page, (const char* from, const char* to), {
+  try {
+    var bytes = FS.readFile(UTF8ToString(from));
+    var path = UTF8ToString(to);
+    FS.writeFile(path, bytes);
+    cardvaleFiles.unkept.set(path, bytes);
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+EM_JS(void, cv_notice, (const char* text), { cardvalePage.notice(UTF8ToString(text)); });
 // NOLINTEND
 
 namespace cardvale {
@@ -100,6 +112,14 @@ bool openBrowserStorage(const std::string& folder) {
   umask(022);
   const bool mounted = cv_mount_storage(folder.c_str()) != 0;
   return chdir(folder.c_str()) == 0 && mounted;
+}
+
+bool keepInPageMemory(const std::string& from, const std::string& to) {
+  return cv_keep_in_page(from.c_str(), to.c_str()) != 0;
+}
+
+void showNotice(const std::string& text) {
+  cv_notice(text.c_str());
 }
 
 WebPlatform::WebPlatform() {

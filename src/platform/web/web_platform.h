@@ -18,6 +18,13 @@ std::uint64_t webSeed();
 // storage. False when the storage cannot be reached: the folder then lasts as long as the page.
 bool openBrowserStorage(const std::string& folder);
 
+// Copies the file into the page's memory alone, where the storage refused it: a refused save
+// leaves it there as it was. False when it cannot be copied.
+bool keepInPageMemory(const std::string& from, const std::string& to);
+
+// A line on the page above the game, for the visitor: shown once.
+void showNotice(const std::string& text);
+
 // At the start of each game: a new version of the page, fetched while the last game was played,
 // is taken now (the page loads afresh, and this call does not return); otherwise the page asks
 // its host whether there is one.

@@ -443,6 +443,31 @@ describe('the game in a web page', () => {
     await visit.close();
   });
 
+  test('characters typed with AltGr reach the game; Ctrl and Alt shortcuts stay the browser\'s',
+    async () => {
+      await openPage();
+      await play(page, [enter, 'Ann']);
+      // As Windows sends AltGr: Ctrl and Alt held, and the character it makes as the key.
+      const taken = await page.evaluate(() => [
+        { key: '@', code: 'KeyQ', ctrlKey: true, altKey: true },
+        { key: 'µ', code: 'KeyM', ctrlKey: true, altKey: true },
+        { key: 'q', code: 'KeyQ', ctrlKey: true, altKey: true },
+        { key: 'a', code: 'KeyA', ctrlKey: true },
+        { key: 'd', code: 'KeyD', altKey: true },
+        { key: '2', code: 'Digit2', ctrlKey: true, altKey: true },
+        { key: '@', code: 'KeyQ', ctrlKey: true, altKey: true, metaKey: true },
+      ].map((init) => {
+        const event = new KeyboardEvent('keydown', { ...init, bubbles: true, cancelable: true });
+        document.getElementById('typing').dispatchEvent(event);
+        return event.defaultPrevented;
+      }));
+      assert.deepEqual(taken, [true, true, false, false, false, false, false]);
+      const state = await untilWaitingForKey(page);
+      assert.equal(state.rows.find((row) => row.text.includes('Enter your name:')).text.trim(),
+        'Enter your name:Ann@µ');
+      await page.close();
+    });
+
   test('text that comes as input, pasted or from an input method, is typed', async () => {
     await openPage();
     await play(page, [enter]);

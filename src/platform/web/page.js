@@ -247,8 +247,19 @@ var cardvalePage = (function () {
     return true;
   }
 
+  // Windows sends AltGr as Ctrl with Alt: with a key that is not the one of its place on the
+  // keyboard (@ on Q, µ on M), a character is typed; Ctrl+Alt+Q is the browser's shortcut.
+  function isAltGraph(event) {
+    if (event.metaKey || [...event.key].length !== 1) return false;
+    if (event.getModifierState && event.getModifierState('AltGraph')) return true;
+    if (!event.ctrlKey || !event.altKey) return false;
+    var code = event.code || '';
+    var place = code.startsWith('Key') ? code.slice(3) : code.startsWith('Digit') ? code.slice(5) : '';
+    return event.key.toUpperCase() !== place;
+  }
+
   function onKeyDown(event) {
-    if (event.ctrlKey || event.metaKey || event.altKey) return;
+    if ((event.ctrlKey || event.metaKey || event.altKey) && !isAltGraph(event)) return;
     // An input method at work (and Android's key 229): its text comes as input, below.
     if (event.isComposing || event.keyCode === 229 || event.key === 'Process') return;
     var key = event.key;

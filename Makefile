@@ -171,6 +171,18 @@ bench-web: web tests/web/node_modules
 		SCREEN_JSON=$(CURDIR)/$(BENCH_BUILD)/tools/cardvale_screen_json \
 		SCORE_TEMPLATE=$(CURDIR)/data/CARDVALE.HST node bench_web.mjs
 
+# The page's PNG icons for phones, committed beside the SVG they are drawn from (needs
+# rsvg-convert, Debian's librsvg2-bin): 192 and 512 pixels, and a maskable 512 whose card keeps
+# within the middle four fifths that every mask shows.
+WEB_ICONS = src/platform/web
+.PHONY: web-icons
+
+web-icons:
+	rsvg-convert -w 192 -h 192 $(WEB_ICONS)/icon.svg -o $(WEB_ICONS)/icon-192.png
+	rsvg-convert -w 512 -h 512 $(WEB_ICONS)/icon.svg -o $(WEB_ICONS)/icon-512.png
+	rsvg-convert -w 384 -h 384 --page-width 512 --page-height 512 --left 64 --top 64 \
+		--background-color '#00aa00' $(WEB_ICONS)/icon.svg -o $(WEB_ICONS)/icon-maskable.png
+
 # The README's picture of the page, taken by headless Chromium.
 .PHONY: web-picture
 

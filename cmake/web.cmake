@@ -26,11 +26,14 @@ target_link_options(cardvale PRIVATE
   --embed-file ${CMAKE_SOURCE_DIR}/data/CARDVALE.HST@/template/CARDVALE.HST)
 
 # Only what is served goes to site/: the page, the game, the service worker that keeps them for
-# offline play (its cache named for the version), the web app manifest and the icon.
+# offline play (its cache named for the version), the web app manifest and the icons (the
+# PNGs made by make web-icons).
 set(CARDVALE_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set_target_properties(cardvale PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CARDVALE_SITE_DIR})
 configure_file(${CARDVALE_WEB_DIR}/index.html ${CARDVALE_SITE_DIR}/index.html COPYONLY)
 configure_file(${CARDVALE_WEB_DIR}/sw.js ${CARDVALE_SITE_DIR}/sw.js @ONLY)
 configure_file(${CARDVALE_WEB_DIR}/manifest.webmanifest ${CARDVALE_SITE_DIR}/manifest.webmanifest
                COPYONLY)
-configure_file(${CARDVALE_WEB_DIR}/icon.svg ${CARDVALE_SITE_DIR}/icon.svg COPYONLY)
+foreach(icon icon.svg icon-192.png icon-512.png icon-maskable.png)
+  configure_file(${CARDVALE_WEB_DIR}/${icon} ${CARDVALE_SITE_DIR}/${icon} COPYONLY)
+endforeach()

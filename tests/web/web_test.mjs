@@ -787,8 +787,9 @@ describe('the game in a web page', () => {
 
   test('the served folder holds the page\'s files alone, installs, and plays offline after one visit',
     async () => {
-      assert.deepEqual(readdirSync(kWebBuild).sort(), ['cardvale.js', 'cardvale.wasm', 'icon.svg',
-        'index.html', 'manifest.webmanifest', 'sw.js']);
+      assert.deepEqual(readdirSync(kWebBuild).sort(), ['cardvale.js', 'cardvale.wasm',
+        'icon-192.png', 'icon-512.png', 'icon-maskable.png', 'icon.svg', 'index.html',
+        'manifest.webmanifest', 'sw.js']);
       const manifest = JSON.parse(readFileSync(join(kWebBuild, 'manifest.webmanifest')));
       assert.equal(manifest.name, 'Cardvale');
       assert.match(readFileSync(join(kWebBuild, 'sw.js'), 'utf8'), /'cardvale-\d+\.\d+'/);
@@ -804,7 +805,7 @@ describe('the game in a web page', () => {
         const names = await caches.keys();
         const cache = await caches.open(names.find((name) => name.startsWith('cardvale-')));
         // Every file is kept before the worker takes over.
-        if ((await cache.keys()).length < 6) throw new Error('the files are not all kept');
+        if ((await cache.keys()).length < 9) throw new Error('the files are not all kept');
       });
       // The browser's own verdict: the page can be installed as an app.
       const session = await visit.context().newCDPSession(visit);
@@ -900,6 +901,35 @@ describe('the game in a web page', () => {
       await host.close();
       releases.remove();
     });
+
+  test('the page installs on phones: PNG icons of 192 and 512 pixels, one maskable', async () => {
+    const visit = await browser.context.newPage();
+    await visit.goto(server.url);
+    // Each icon of the manifest as the browser decodes it from the server.
+    const icons = await visit.evaluate(async () => {
+      const manifest = await (await fetch('manifest.webmanifest')).json();
+      return Promise.all(manifest.icons.filter((icon) => icon.type === 'image/png')
+        .map(async (icon) => {
+          const picture = await createImageBitmap(await (await fetch(icon.src)).blob());
+          return { sizes: icon.sizes, purpose: icon.purpose, drawn: `${picture.width}x${picture.height}` };
+        }));
+    });
+    for (const icon of icons) assert.equal(icon.drawn, icon.sizes);
+    const sizes = (purpose) => icons.filter((icon) => icon.purpose === purpose)
+      .map((icon) => icon.sizes).sort();
+    assert.deepEqual(sizes('any'), ['192x192', '512x512']);
+    assert.deepEqual(sizes('maskable'), ['512x512']);
+    // The maskable icon's corners are the table's green, which a mask may cut away.
+    const corner = await visit.evaluate(async () => {
+      const picture = await createImageBitmap(await (await fetch('icon-maskable.png')).blob());
+      const canvas = new OffscreenCanvas(picture.width, picture.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(picture, 0, 0);
+      return Array.from(context.getImageData(40, 40, 1, 1).data.slice(0, 3));
+    });
+    assert.deepEqual(corner, [0x00, 0xaa, 0x00]);
+    await visit.close();
+  });
 
   test('a page that cannot run says why in a line', async () => {
     const reason = async (visit) => {

@@ -7,7 +7,7 @@
 'use strict';
 const kCache = 'cardvale-@PROJECT_VERSION@';
 const kFiles = ['./', 'index.html', 'cardvale.js', 'cardvale.wasm', 'manifest.webmanifest',
-  'icon.svg'];
+  'icon.svg', 'icon-192.png', 'icon-512.png', 'icon-maskable.png'];
 
 // The cache is filled from the network alone, so that it holds this version's files.
 self.addEventListener('install', (event) => {

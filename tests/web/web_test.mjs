@@ -381,6 +381,8 @@ describe('the game in a web page', () => {
   });
 
   test('a whole game is heard from what the live region says alone', async () => {
+    // An origin of its own, whose score file the other tests do not read.
+    const own = await serveFolder(kWebBuild);
     const visit = await browser.context.newPage();
     await visit.addInitScript((seed) => {
       window.cardvaleTestSeed = seed;
@@ -392,7 +394,7 @@ describe('the game in a web page', () => {
           .observe(region, { childList: true, characterData: true, subtree: true });
       });
     }, kSeed);
-    await visit.goto(server.url);
+    await visit.goto(own.url);
     page = visit;
     let state = await untilWaitingForKey(visit);
     let heardBefore = 0;
@@ -441,6 +443,7 @@ describe('the game in a web page', () => {
     await step([enter], 'the credits');
     assert.doesNotMatch(everything.join('\n'), /[\u2500-\u259f]/);
     await visit.close();
+    await own.close();
   });
 
   test('characters typed with AltGr reach the game; Ctrl and Alt shortcuts stay the browser\'s',

@@ -1,5 +1,6 @@
-// The web page's figures (make bench-web): a 9,999-hand automatic game in headless Chromium
-// against the same game on the native headless console, both in this run; what a visitor
+// The web page's figures (make bench-web): a 9,999-hand automatic game in headless Chromium, the
+// first in a fresh page and a second in the same page, against the same game on the native
+// headless console, all in this run; the waits on the browser's storage in each; what a visitor
 // downloads; and the time from loading the page to the title screen.
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
@@ -39,24 +40,41 @@ function nativeSeconds() {
   }
 }
 
-async function browserGame(context, url) {
-  const page = await context.newPage();
-  await page.addInitScript((seed) => { window.cardvaleTestSeed = seed; }, kSeed);
-  await page.goto(url);
-  const title = await untilWaitingForKey(page);
+// Answers the opening questions and waits for the game's summary: its time on the page's clock
+// from the last answer's key to the summary's wait for a key, and its waits on the storage.
+async function oneGame(page, state) {
   for (const line of kAnswers) {
     for (const c of line) await page.keyboard.press(c);
     await page.keyboard.press('Enter');
   }
-  const state = await untilWaitingForKey(page, title.counters.keyWaits, 120000);
-  if (!state.rows[5].text.includes(`${kHands}`)) {
-    throw new Error(`the browser's game did not play ${kHands} hands: ${state.rows[5].text}`);
+  const summary = await untilWaitingForKey(page, state.counters.keyWaits, 120000);
+  if (!summary.rows[5].text.includes(`${kHands}`)) {
+    throw new Error(`the browser's game did not play ${kHands} hands: ${summary.rows[5].text}`);
   }
-  const seconds = (state.counters.lastKeyWaitAt - state.counters.lastKeyAt) / 1000;
+  return {
+    state: summary,
+    seconds: (summary.counters.lastKeyWaitAt - summary.counters.lastKeyAt) / 1000,
+    storageSeconds:
+      (summary.counters.storageWaitMs - summary.counters.storageWaitMsAtLastKey) / 1000,
+    counters: summary.counters,
+  };
+}
+
+// The game in a fresh page, then a second game in the same page, after the first one's score
+// table and credits.
+async function browserGames(context, url) {
+  const page = await context.newPage();
+  await page.addInitScript((seed) => { window.cardvaleTestSeed = seed; }, kSeed);
+  await page.goto(url);
+  const first = await oneGame(page, await untilWaitingForKey(page));
+  let state = first.state;
+  for (let screen = 0; screen < 3; screen++) {
+    await page.keyboard.press('Enter');
+    state = await untilWaitingForKey(page, state.counters.keyWaits);
+  }
+  const second = await oneGame(page, state);
   await page.close();
-  const storageSeconds =
-    (state.counters.storageWaitMs - state.counters.storageWaitMsAtLastKey) / 1000;
-  return { seconds, storageSeconds, counters: state.counters };
+  return { first, second };
 }
 
 async function loadToTitle(context, url) {
@@ -75,13 +93,17 @@ const server = await serveFolder(kWebBuild);
 const browser = await startBrowser();
 try {
   const native = [];
-  const web = [];
+  const firsts = [];
+  const seconds = [];
   for (let run = 0; run < kRuns; run++) {
     native.push(nativeSeconds());
-    web.push(await browserGame(browser.context, server.url));
+    const games = await browserGames(browser.context, server.url);
+    firsts.push(games.first);
+    seconds.push(games.second);
   }
   const bestNative = Math.min(...native);
-  const bestWeb = web.reduce((a, b) => (a.seconds <= b.seconds ? a : b));
+  const best = (games) => games.reduce((a, b) => (a.seconds <= b.seconds ? a : b));
+  const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
   const titles = [];
   for (let run = 0; run < 5; run++) titles.push(await loadToTitle(browser.context, server.url));
   titles.sort((a, b) => a - b);
@@ -100,21 +122,26 @@ try {
   console.log('');
   console.log('| Measure | Figure |');
   console.log('|---|---|');
-  row(`Automatic game of ${kHands} hands, browser, seconds`, bestWeb.seconds.toFixed(3));
-  row('Automatic game, browser, hands/s', (kHands / bestWeb.seconds).toFixed(0));
   row(`Automatic game of ${kHands} hands, native headless (whole process), seconds`, bestNative.toFixed(3));
   row('Automatic game, native headless, hands/s', (kHands / bestNative).toFixed(0));
-  row('Browser against native headless, time, best against best',
-    `${(bestWeb.seconds / bestNative).toFixed(2)} x`);
-  // Each run times the two games one after the other, so a run's own ratio is the least touched
-  // by other work on the machine.
-  const ratios = web.map((run, i) => run.seconds / native[i]).sort((a, b) => a - b);
-  row(`Browser against native headless, time, median of the ${kRuns} runs' own ratios`,
-    `${ratios[kRuns >> 1].toFixed(2)} x (least ${ratios[0].toFixed(2)}, most ${ratios[kRuns - 1].toFixed(2)})`);
-  row('Automatic game, browser, of it suspended on the browser\'s storage (its lock, its writes), seconds',
-    (bestWeb.storageSeconds).toFixed(3));
-  row('Whole visit to the summary, frames shown / drawn / yields to the browser',
-    `${bestWeb.counters.framesShown} / ${bestWeb.counters.framesDrawn} / ${bestWeb.counters.yields}`);
+  // Each run times the native game and the browser's games one after the other, so a run's own
+  // ratio is the least touched by other work on the machine.
+  for (const [which, games] of [['first game in a page', firsts], ['second game in the same page', seconds]]) {
+    const bestWeb = best(games);
+    row(`Automatic game, browser, ${which}, seconds`, bestWeb.seconds.toFixed(3));
+    row(`Automatic game, browser, ${which}, hands/s`, (kHands / bestWeb.seconds).toFixed(0));
+    row(`Browser against native headless, ${which}, best against best`,
+      `${(bestWeb.seconds / bestNative).toFixed(2)} x`);
+    const ratios = games.map((game, i) => game.seconds / native[i]).sort((a, b) => a - b);
+    row(`Browser against native headless, ${which}, median of the ${kRuns} runs' own ratios`,
+      `${median(ratios).toFixed(2)} x (least ${ratios[0].toFixed(2)}, most ${ratios[kRuns - 1].toFixed(2)})`);
+    const waits = games.map((game) => game.storageSeconds * 1000);
+    row(`Of it suspended on the browser's storage (its lock, its writes), ${which}, ms, median`,
+      `${median(waits).toFixed(1)} (least ${Math.min(...waits).toFixed(1)}, most ${Math.max(...waits).toFixed(1)})`);
+  }
+  const counters = best(firsts).counters;
+  row('Whole visit to the first summary, frames shown / drawn / yields to the browser',
+    `${counters.framesShown} / ${counters.framesDrawn} / ${counters.yields}`);
   for (const file of sizes) row(`Download: ${file.name}`, `${kb(file.bytes)} (gzip ${kb(file.gzip)})`);
   row('Download in all', `${kb(total)} (gzip ${kb(totalGzip)}); at most 1024 KB: ${total <= 1024 * 1024 ? 'yes' : 'NO'}`);
   row('Load to the title screen waiting for Enter, median of 5', `${titles[2].toFixed(0)} ms (fastest ${titles[0].toFixed(0)}, slowest ${titles[4].toFixed(0)})`);

@@ -769,6 +769,39 @@ describe('the game in a web page', () => {
     for (const tab of tabs) await tab.close();
   });
 
+  test('a game asks for the tabs\' lock once, and another tab gets it at once', async () => {
+    const tabs = [];
+    for (let t = 0; t < 2; ++t) {
+      const tab = await browser.context.newPage();
+      await tab.addInitScript((seed) => {
+        window.cardvaleTestSeed = seed;
+        // Each time the page asks for the tabs' lock.
+        window.lockRequests = 0;
+        const request = LockManager.prototype.request;
+        LockManager.prototype.request = function (name, ...rest) {
+          if (name === 'cardvale-files') window.lockRequests++;
+          return request.call(this, name, ...rest);
+        };
+      }, kSeed);
+      await tab.goto(server.url);
+      await untilWaitingForKey(tab);
+      tabs.push(tab);
+    }
+    page = tabs[0];
+    // The strategy's save and the score file's, a moment apart, under one lock.
+    const games = ['delta', 'echo'].map((name) =>
+      kAutomatic.map((item) => (item === 'bold' ? name : item)));
+    await play(tabs[0], games[0]);
+    assert.equal(await tabs[0].evaluate(() => window.lockRequests), 1);
+    // The first tab keeps the lock after its game, and lets it go when the second asks.
+    page = tabs[1];
+    const state = await play(tabs[1], games[1]);
+    const waited = state.counters.storageWaitMs - state.counters.storageWaitMsAtLastKey;
+    assert.ok(waited < 1000, `the second tab waited ${waited} ms for the storage`);
+    assert.equal(await tabs[1].evaluate(() => window.lockRequests), 1);
+    for (const tab of tabs) await tab.close();
+  });
+
   test('a strategy is saved under the lock the tabs share', async () => {
     // Another tab holds the page's files and does not let go: the save waits ten seconds for
     // it, then ends on the code the terminal game gives for a file another program holds.

@@ -9,7 +9,35 @@
 mergeInto(LibraryManager.library, {
   $cardvaleStorage__deps: ['$FS', '$IDBFS', '$Asyncify'],
   $cardvaleStorage: {
+    // Lets the Web Lock go, while this page holds it.
     release: null,
+    // The game holds the lock, between its lock and its unlock.
+    inUse: false,
+    // Another tab asked for the lock while this page kept it.
+    wanted: false,
+    keepTimer: 0,
+    channel: null,
+    // Lets a kept lock go, unless the game holds it now.
+    letGo: function () {
+      if (cardvaleStorage.inUse || !cardvaleStorage.release) return;
+      clearTimeout(cardvaleStorage.keepTimer);
+      var release = cardvaleStorage.release;
+      cardvaleStorage.release = null;
+      cardvaleStorage.wanted = false;
+      release();
+    },
+    // The tabs tell each other when they want the lock, so that a tab keeping it lets it go.
+    openChannel: function () {
+      if (!cardvaleStorage.channel && typeof BroadcastChannel === 'function') {
+        cardvaleStorage.channel = new BroadcastChannel('cardvale-files');
+        cardvaleStorage.channel.onmessage = function () {
+          if (!cardvaleStorage.release) return;
+          cardvaleStorage.wanted = true;
+          cardvaleStorage.letGo();
+        };
+      }
+      return cardvaleStorage.channel;
+    },
     // Suspends the game on the storage, and counts the time for the page's figures.
     timedSleep: function (start) {
       return Asyncify.handleSleep(function (wakeUp) {
@@ -165,31 +193,49 @@ mergeInto(LibraryManager.library, {
   // The score file's load, update and save in one tab at a time, as the terminal game's lock on
   // the file does between processes: a Web Lock, held from the load to the save. Once it has
   // the lock, the tab takes afresh what other tabs stored, so that it counts their games too.
-  // 1: held; 0: no locks in this browser, go on as a lone tab; -1: another tab held the files
-  // for ten seconds.
-  cardvale_lock_storage__deps: ['$cardvaleStorage'],
+  // After a save the tab keeps the lock for a while, until another tab asks for it: the next
+  // file of the same game (the strategy, then the score file) then needs neither the lock nor
+  // a fresh read, since no other tab can have stored anything meanwhile. 1: held; 0: no locks in
+  // this browser, go on as a lone tab; -1: another tab held the files for ten seconds.
+  cardvale_lock_storage__deps: ['$cardvaleStorage', '$Asyncify'],
   cardvale_lock_storage: function () {
+    // (Not while the game is rewound after its wait for the lock: the wait's own answer stands.)
+    if (cardvaleStorage.release && Asyncify.state === Asyncify.State.Normal) {
+      clearTimeout(cardvaleStorage.keepTimer);
+      cardvaleStorage.inUse = true;
+      return 1;
+    }
     return cardvaleStorage.timedSleep(function (wakeUp) {
       if (!navigator.locks) {
         wakeUp(0);
         return;
       }
+      var channel = cardvaleStorage.openChannel();
+      if (channel) channel.postMessage('wanted');
       var granted = false;
       navigator.locks.request('cardvale-files', { signal: AbortSignal.timeout(10000) },
         function () {
           granted = true;
           return new Promise(function (release) {
             cardvaleStorage.release = release;
+            cardvaleStorage.inUse = true;
+            cardvaleStorage.wanted = false;
             cardvaleStorage.refresh(function () { wakeUp(1); });
           });
         }).catch(function () { if (!granted) wakeUp(-1); });
     });
   },
+  // A tab that asked meanwhile gets the lock at once; otherwise it is kept for two seconds.
   cardvale_unlock_storage__deps: ['$cardvaleStorage'],
   cardvale_unlock_storage: function () {
-    var release = cardvaleStorage.release;
-    cardvaleStorage.release = null;
-    if (release) release();
+    cardvaleStorage.inUse = false;
+    if (!cardvaleStorage.release) return;
+    if (cardvaleStorage.wanted) {
+      cardvaleStorage.letGo();
+      return;
+    }
+    clearTimeout(cardvaleStorage.keepTimer);
+    cardvaleStorage.keepTimer = setTimeout(cardvaleStorage.letGo, 2000);
   },
   fd_sync__deps: ['$FS', '$cardvaleStorage'],
   fd_sync__sig: 'ii',

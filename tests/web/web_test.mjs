@@ -199,6 +199,14 @@ function cardsShown(rows) {
   return cards;
 }
 
+// A page's init script: the test seed, and a browser that offers no storage at all.
+function withoutStorage(seed) {
+  window.cardvaleTestSeed = seed;
+  Object.defineProperty(window, 'indexedDB', {
+    get() { throw new DOMException('storage is turned off', 'SecurityError'); },
+  });
+}
+
 const kOpening = [enter, ...line('Ann'), ...line('100'), ...line('10')];
 const kAutomatic = [enter, ...line('Ann'), ...line('100'), ...line('5'), ...line('2'), ...line('n'),
   ...line('40'), ...line('100000'), ...Array(10).fill(line('17')).flat(), ...line('bold')];
@@ -544,12 +552,7 @@ describe('the game in a web page', () => {
     const session = await phone.context().newCDPSession(phone);
     await session.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
     // No storage, so that the page shows its notice for the whole visit.
-    await phone.addInitScript((seed) => {
-      window.cardvaleTestSeed = seed;
-      Object.defineProperty(window, 'indexedDB', {
-        get() { throw new DOMException('storage is turned off', 'SecurityError'); },
-      });
-    }, kSeed);
+    await phone.addInitScript(withoutStorage, kSeed);
     await phone.goto(server.url);
     let state = await untilWaitingForKey(phone);
     page = phone;
@@ -667,19 +670,33 @@ describe('the game in a web page', () => {
     await page.close();
   });
 
-  test('a save over the storage\'s quota ends on the error screen at once', async () => {
-    // The browser's own refusal, on an origin of its own: a quota of 200 bytes, so that each
-    // save's transaction is aborted with QuotaExceededError, the first visit's copy of the
-    // template among them.
+  // A first visit, on an origin of its own, whose storage the browser holds to a quota.
+  async function visitWithQuota(quotaSize) {
     const own = await serveFolder(kWebBuild);
     const visit = await browser.context.newPage();
     await visit.addInitScript((seed) => { window.cardvaleTestSeed = seed; }, kSeed);
     const session = await visit.context().newCDPSession(visit);
     const origin = new URL(own.url).origin;
-    await session.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 200 });
+    await session.send('Storage.overrideQuotaForOrigin', { origin, quotaSize });
     await visit.goto(own.url);
     await untilWaitingForKey(visit, 0, 10000);
     page = visit;
+    return {
+      visit,
+      leave: async () => {
+        await session.send('Storage.overrideQuotaForOrigin', { origin });
+        await session.detach();
+        await visit.close();
+        await own.close();
+      },
+    };
+  }
+
+  test('a save over the storage\'s quota ends on the error screen at once', async () => {
+    // The browser's own refusal, on an origin of its own: a quota of 200 bytes, so that each
+    // save's transaction is aborted with QuotaExceededError, the first visit's copy of the
+    // template among them.
+    const { visit, leave } = await visitWithQuota(200);
     // The strategy's save is the first of the game: the disk-full code, as on the terminal.
     const state = await play(visit, kAutomatic);
     assert.ok(state.rows.some((row) => row.text.includes('ERR  61  --- ERL  3200')),
@@ -688,24 +705,13 @@ describe('the game in a web page', () => {
     const kept = await storedFile(visit, 'BOLD.KST').catch(() => ({ stored: null }));
     assert.equal(kept.stored, null);
     assert.equal(await visit.evaluate(() => FS.analyzePath('/cardvale/BOLD.KST').exists), false);
-    await session.send('Storage.overrideQuotaForOrigin', { origin });
-    await session.detach();
-    await visit.close();
-    await own.close();
+    await leave();
   });
 
   test('a full storage on the first visit is told, and each game ends saying its score is not kept',
     async () => {
       // The first visit's copy of the template is refused as well as every save.
-      const own = await serveFolder(kWebBuild);
-      const visit = await browser.context.newPage();
-      await visit.addInitScript((seed) => { window.cardvaleTestSeed = seed; }, kSeed);
-      const session = await visit.context().newCDPSession(visit);
-      const origin = new URL(own.url).origin;
-      await session.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 200 });
-      await visit.goto(own.url);
-      await untilWaitingForKey(visit, 0, 10000);
-      page = visit;
+      const { visit, leave } = await visitWithQuota(200);
       assert.equal(await visit.locator('#notice').innerText(),
         'Scores and strategies cannot be kept: the browser\'s storage for this page is full or refused.');
       // A hand played from the keyboard, to the game's end: the score file is the template in
@@ -718,20 +724,12 @@ describe('the game in a web page', () => {
         assert.match(shown, /ERR {2}61 {2}--- ERL {2}5\d{3}/, `game ${round}: ${shown}`);
         assert.doesNotMatch(shown, /copy all files/, `game ${round}`);
       }
-      await session.send('Storage.overrideQuotaForOrigin', { origin });
-      await session.detach();
-      await visit.close();
-      await own.close();
+      await leave();
     });
 
   test('without any storage the page says so once and plays on', async () => {
     const visit = await browser.context.newPage();
-    await visit.addInitScript((seed) => {
-      window.cardvaleTestSeed = seed;
-      Object.defineProperty(window, 'indexedDB', {
-        get() { throw new DOMException('storage is turned off', 'SecurityError'); },
-      });
-    }, kSeed);
+    await visit.addInitScript(withoutStorage, kSeed);
     await visit.goto(server.url);
     await untilWaitingForKey(visit);
     assert.equal(await visit.locator('#notice').innerText(),
@@ -854,19 +852,34 @@ describe('the game in a web page', () => {
       await visit.close();
     });
 
+  // A visit to the first release on a host that sends only Last-Modified, which then serves the
+  // next release.
+  async function visitThenRelease() {
+    const releases = twoReleases();
+    const host = await serveFolder(releases.served, { lastModified: true });
+    const visit = await browser.context.newPage();
+    await visit.addInitScript((seed) => { window.cardvaleTestSeed = seed; }, kSeed);
+    await visit.addInitScript(markRunningRelease);
+    await visit.goto(host.url);
+    await untilWaitingForKey(visit);
+    await visit.waitForFunction(() => navigator.serviceWorker.controller !== null,
+      undefined, { timeout: 10000 });
+    page = visit;
+    releases.replace();
+    return {
+      visit,
+      releases,
+      leave: async () => {
+        await visit.close();
+        await host.close();
+        releases.remove();
+      },
+    };
+  }
+
   test('a new release reaches a returning visitor from a host that sends only Last-Modified',
     async () => {
-      const releases = twoReleases();
-      const host = await serveFolder(releases.served, { lastModified: true });
-      const visit = await browser.context.newPage();
-      await visit.addInitScript((seed) => { window.cardvaleTestSeed = seed; }, kSeed);
-      await visit.addInitScript(markRunningRelease);
-      await visit.goto(host.url);
-      await untilWaitingForKey(visit);
-      await visit.waitForFunction(() => navigator.serviceWorker.controller !== null,
-        undefined, { timeout: 10000 });
-      page = visit;
-      releases.replace();
+      const { visit, releases, leave } = await visitThenRelease();
       let seenAt = 0;
       for (let reload = 1; reload <= 2 && !seenAt; ++reload) {
         await visit.reload();
@@ -898,24 +911,12 @@ describe('the game in a web page', () => {
         'cardvale.js': releases.digest('cardvale.js'),
         'cardvale.wasm': releases.digest('cardvale.wasm'),
       });
-      await visit.close();
-      await host.close();
-      releases.remove();
+      await leave();
     });
 
   test('a new release fetched while a game is played is said, and taken at the next game',
     async () => {
-      const releases = twoReleases();
-      const host = await serveFolder(releases.served, { lastModified: true });
-      const visit = await browser.context.newPage();
-      await visit.addInitScript((seed) => { window.cardvaleTestSeed = seed; }, kSeed);
-      await visit.addInitScript(markRunningRelease);
-      await visit.goto(host.url);
-      await untilWaitingForKey(visit);
-      await visit.waitForFunction(() => navigator.serviceWorker.controller !== null,
-        undefined, { timeout: 10000 });
-      page = visit;
-      releases.replace();
+      const { visit, leave } = await visitThenRelease();
       // A whole game, through its score table and credits, to the next one.
       const toNextGame = [...kAutomatic, kWait, enter, kWait, enter, kWait, enter];
       await play(visit, toNextGame);
@@ -933,9 +934,7 @@ describe('the game in a web page', () => {
       await loaded;
       await untilWaitingForKey(visit);
       assert.equal(await visit.evaluate(() => window.cardvaleRunning), kNextRelease);
-      await visit.close();
-      await host.close();
-      releases.remove();
+      await leave();
     });
 
   test('the page installs on phones: PNG icons of 192 and 512 pixels, one maskable', async () => {

@@ -23,7 +23,8 @@ constexpr std::uint8_t kEscape = 27;
 // must exist, before the end of the grid's cells. Where the byte order allows it, each cell goes in
 // as one four-byte store whose last byte the next cell overwrites, and the byte after the last cell
 // is put back. Inline in both callers: its set-up is much of the cost of a short item.
-[[gnu::always_inline]] inline void fillCells(ScreenCell* cells, const ScreenCell* end,
+[[gnu::always_inline]] inline void fillCells(ScreenCell* cells,
+                                             [[maybe_unused]] const ScreenCell* end,
                                              std::string_view text, std::uint8_t foreground,
                                              std::uint8_t background) {
   static_assert(sizeof(ScreenCell) == 3, "a cell is its character and two colour bytes");

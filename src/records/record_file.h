@@ -21,8 +21,8 @@ class RecordFile {
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  // Opens an existing file; reading starts at its first byte. A symbolic link is followed only
-  // when it is the player's or the folder owner's; another is refused with code 75.
+  // Opens an existing file; reading starts at its first byte. A symbolic link anywhere in the
+  // name is followed only when it is the player's or root's; another is refused with code 75.
   void openForReading(std::string_view name);
   // Starts a draft that replaces the named file when it is closed; where a draft cannot stand in
   // for the file, the file itself is rewritten at the close, in one write. Links as for reading.

@@ -296,21 +296,77 @@ TEST_F(SaveLayoutsAsUsersTest, AnotherMembersFileInAStickyFolderIsSaved) {
 }
 
 // In a folder the group shares, a member puts a link to a file of Ann's in place of the score
-// file: Ann's game does not follow it, and her file is left as it was.
+// file, or of a strategy file she is about to save, or makes a folder link to her home: Ann's
+// game does not follow them, and her files are left as they were. So too when that member owns
+// the shared folder itself.
 TEST_F(SaveLayoutsAsUsersTest, APlantedLinkLeavesThePlayersFileAlone) {
-  const fs::path game = folder("shared", 0, kPlayers, 02775);
-  const fs::path ann = folder("ann", kAnn, kAnn, 0700);
-  // A file of Ann's that would even load as a score table.
-  file(ann / "budget.csv", kShippedScores, kAnn, kAnn, 0600);
-  fs::create_symlink(ann / "budget.csv", game / "CARDVALE.HST");
-  link(game / "CARDVALE.HST", kBob, kBob);  // Bob's link
+  struct Case {
+    const char* what;
+    uid_t folderOwner;
+    mode_t folderMode;
+    const char* planted;  // the link Bob makes in the folder, to Ann's file or home
+    const char* target;   // within Ann's home
+    const char* saveAs;   // the strategy's name as typed; nullptr: a game of mode 1
+    const char* ended;
+  };
+  const Case cases[] = {
+      {"the score file in root's group folder", 0, 02775, "CARDVALE.HST", "budget.csv", nullptr,
+       " ERR  75  --- ERL  5100"},
+      {"the score file in Bob's group folder", kBob, 02775, "CARDVALE.HST", "budget.csv", nullptr,
+       " ERR  75  --- ERL  5100"},
+      {"the score file in Bob's world-writable folder", kBob, 01777, "CARDVALE.HST", "budget.csv",
+       nullptr, " ERR  75  --- ERL  5100"},
+      {"a strategy file in Bob's group folder", kBob, 02775, "S.KST", "thesis.txt", "s",
+       " ERR  75  --- ERL  3200"},
+      {"a folder link in the typed name", kBob, 02775, "sub", "", "sub/THESIS",
+       " ERR  75  --- ERL  3200"},
+  };
+  const std::string players = std::to_string(kPlayers);
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path game =
+        folder("shared-" + std::to_string(++n), c.folderOwner, kPlayers, c.folderMode);
+    const fs::path ann = folder("ann-" + std::to_string(n), kAnn, kAnn, 0700);
+    // Files of Ann's that would even load as a score table or a strategy.
+    file(ann / "budget.csv", kShippedScores, kAnn, kAnn, 0600);
+    file(ann / "thesis.txt", "thesis\r\n", kAnn, kAnn, 0600);
+    file(ann / "THESIS.KST", "thesis\r\n", kAnn, kAnn, 0600);
+    if (c.saveAs != nullptr) file(game / "CARDVALE.HST", kShippedScores, kAnn, kPlayers, 0664);
+    fs::create_symlink(ann / c.target, game / c.planted);
+    link(game / c.planted, kBob, kBob);  // Bob's link
+    Played played;
+    if (c.saveAs == nullptr) {
+      played = playOneHand(as(kAnn, kAnn, players, game));
+    } else {
+      GameInTmux tmux(80, 25, false, "", as(kAnn, kAnn, players, game), program_);
+      ASSERT_TRUE(tmux.answerOpeningQuestions("100", "5", "2"));
+      ASSERT_TRUE(tmux.answerStrategy("1", "1000", "17", c.saveAs));
+      endGame(tmux, played);
+    }
+    EXPECT_NE(played.screens.find(c.ended), std::string::npos) << played.screens;
+    EXPECT_EQ(played.status, "1\n");
+    EXPECT_TRUE(played.restored);
+    EXPECT_EQ(readFile(ann / "budget.csv"), kShippedScores);
+    EXPECT_EQ(readFile(ann / "thesis.txt"), "thesis\r\n");
+    EXPECT_EQ(readFile(ann / "THESIS.KST"), "thesis\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(ann), {}), 3);
+    EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), c.saveAs == nullptr ? 1 : 2);
+  }
+}
+
+// The administrator's links are followed wherever they are: a link of root's in a folder of
+// Bob's leads Ann's game to the table root keeps for the players.
+TEST_F(SaveLayoutsAsUsersTest, RootsLinkIsFollowed) {
+  const fs::path tables = folder("tables", 0, kPlayers, 02775);
+  file(tables / "CARDVALE.HST", kShippedScores, 0, kPlayers, 0664);
+  const fs::path game = folder("bobs", kBob, kPlayers, 02775);
+  fs::create_symlink(tables / "CARDVALE.HST", game / "CARDVALE.HST");
+  link(game / "CARDVALE.HST", 0, 0);
   const Played played = playOneHand(as(kAnn, kAnn, std::to_string(kPlayers), game));
-  EXPECT_NE(played.screens.find(" ERR  75  --- ERL  5100"), std::string::npos) << played.screens;
-  EXPECT_EQ(played.status, "1\n");
-  EXPECT_TRUE(played.restored);
-  EXPECT_EQ(readFile(ann / "budget.csv"), kShippedScores);
-  EXPECT_EQ(std::distance(fs::directory_iterator(ann), {}), 1);
-  EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 1);
+  EXPECT_EQ(played.status, "0\n") << played.screens;
+  EXPECT_EQ(firstLine(tables / "CARDVALE.HST"), " 1 ");
+  EXPECT_TRUE(fs::is_symlink(game / "CARDVALE.HST"));
 }
 
 TEST_F(SaveLayoutsAsUsersTest, EveryNameOfALinkedFileSeesTheSave) {

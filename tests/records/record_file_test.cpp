@@ -390,50 +390,100 @@ TEST_F(RecordFileTest, AFileWithOtherNamesIsWrittenInPlace) {
   EXPECT_EQ(after.st_nlink, 2u);
 }
 
-// A link is followed only when it is the player's or the owner's of the folder that holds it.
-TEST_F(RecordFileTest, OnlyTrustedLinksAreFollowed) {
-  std::filesystem::create_directory("folder");
-  writeFile("TARGET.TXT", "old\r\n");
+// A link is followed only when it is the player's or root's, at every part of the name: the
+// file's own link, a folder link in the typed name, and a link that a link leads to.
+TEST_F(RecordFileTest, OnlyThePlayersAndRootsLinksAreFollowed) {
+  constexpr uid_t kPlayer = static_cast<uid_t>(-1);  // lchown and chown leave the owner so
+  constexpr uid_t kOther = 4321;
   struct Case {
     const char* what;
-    uid_t linkOwner;    // -1: the player
-    uid_t folderOwner;  // -1: the player
-    bool followed;
+    uid_t fileLinkOwner;    // folder/LINK.TXT -> ../TARGET.TXT
+    uid_t folderLinkOwner;  // SUB -> folder, a folder named in the typed name
+    uid_t folderOwner;
+    bool direct;  // followed as folder/link.txt
+    bool viaSub;  // followed as SUB/link.txt
   };
   const Case cases[] = {
-      {"the player's link", static_cast<uid_t>(-1), static_cast<uid_t>(-1), true},
-      {"the folder owner's link", 4321, 4321, true},
-      {"another user's link in the player's folder", 4321, static_cast<uid_t>(-1), false},
+      {"the player's links", kPlayer, kPlayer, kPlayer, true, true},
+      {"the folder owner's link", kOther, kPlayer, kOther, false, false},
+      {"another user's link in the player's folder", kOther, kPlayer, kPlayer, false, false},
+      {"another user's folder link in the typed name", kPlayer, kOther, kPlayer, true, false},
+      {"root's links in another user's folder", 0, 0, kOther, true, true},
   };
+  std::filesystem::create_directory("folder");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const bool asOthers = c.linkOwner != static_cast<uid_t>(-1);
+    const bool asOthers = c.fileLinkOwner != kPlayer || c.folderLinkOwner != kPlayer;
     if (asOthers && ::geteuid() != 0) {
       std::printf("skipped: %s needs root (links and folders of other users)\n", c.what);
       continue;
     }
+    writeFile("TARGET.TXT", "old\r\n");
     std::filesystem::create_symlink("../TARGET.TXT", "folder/LINK.TXT");
-    ASSERT_EQ(::lchown("folder/LINK.TXT", c.linkOwner, c.linkOwner), 0);
+    std::filesystem::create_symlink("folder", "SUB");
+    ASSERT_EQ(::lchown("folder/LINK.TXT", c.fileLinkOwner, c.fileLinkOwner), 0);
+    ASSERT_EQ(::lchown("SUB", c.folderLinkOwner, c.folderLinkOwner), 0);
     ASSERT_EQ(::chown("folder", c.folderOwner, c.folderOwner), 0);
-    RecordFile reader;
-    const int read = codeOf([&] {
-      reader.openForReading("folder/link.txt");
-      EXPECT_EQ(reader.readText(), "old");
-      reader.close();
-    });
+    for (const bool viaSub : {false, true}) {
+      const char* const name = viaSub ? "SUB/link.txt" : "folder/link.txt";
+      SCOPED_TRACE(name);
+      const bool followed = viaSub ? c.viaSub : c.direct;
+      RecordFile reader;
+      const int read = codeOf([&] {
+        reader.openForReading(name);
+        EXPECT_EQ(reader.readText(), "old");
+        reader.close();
+      });
+      RecordFile writer;
+      const int written = codeOf([&] {
+        writer.openForWriting(name);
+        writer.writeText("new");
+        writer.close();
+      });
+      EXPECT_EQ(read, followed ? 0 : kPathAccessError);
+      EXPECT_EQ(written, followed ? 0 : kPathAccessError);
+      EXPECT_EQ(readFile("TARGET.TXT"), followed ? "new\r\n" : "old\r\n");
+      EXPECT_TRUE(std::filesystem::is_symlink("folder/LINK.TXT"));
+      EXPECT_EQ(listing(), (std::set<std::string>{"SUB", "TARGET.TXT", "folder"}));
+      writeFile("TARGET.TXT", "old\r\n");
+    }
+    std::filesystem::remove("folder/LINK.TXT");
+    std::filesystem::remove("SUB");
+    ASSERT_EQ(::chown("folder", ::geteuid(), ::getegid()), 0);
+  }
+}
+
+// A chain of links is followed only while each link in it may be; "..", after a link, is the
+// folder above the one the link leads to.
+TEST_F(RecordFileTest, EveryLinkOfAChainIsChecked) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root: links of another user";
+  std::filesystem::create_directories("deep/inner");
+  writeFile("deep/TARGET.TXT", "old\r\n");
+  std::filesystem::create_symlink("deep/inner", "IN");
+  std::filesystem::create_symlink("../TARGET.TXT", "deep/inner/UP");
+  std::filesystem::create_symlink("IN/UP", "FIRST.TXT");
+  struct Case {
+    const char* link;  // the link given away
+    bool followed;
+  };
+  const Case cases[] = {{nullptr, true}, {"IN", false}, {"deep/inner/UP", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link == nullptr ? "all the player's" : c.link);
+    if (c.link != nullptr) {
+      ASSERT_EQ(::lchown(c.link, 4321, 4321), 0);
+    }
     RecordFile writer;
     const int written = codeOf([&] {
-      writer.openForWriting("folder/link.txt");
+      writer.openForWriting("first.txt");
       writer.writeText("new");
       writer.close();
     });
-    EXPECT_EQ(read, c.followed ? 0 : kPathAccessError);
     EXPECT_EQ(written, c.followed ? 0 : kPathAccessError);
-    EXPECT_EQ(readFile("TARGET.TXT"), c.followed ? "new\r\n" : "old\r\n");
-    EXPECT_TRUE(std::filesystem::is_symlink("folder/LINK.TXT"));
-    std::filesystem::remove("folder/LINK.TXT");
-    ASSERT_EQ(::chown("folder", ::geteuid(), ::getegid()), 0);
-    writeFile("TARGET.TXT", "old\r\n");
+    EXPECT_EQ(readFile("deep/TARGET.TXT"), c.followed ? "new\r\n" : "old\r\n");
+    if (c.link != nullptr) {
+      ASSERT_EQ(::lchown(c.link, ::geteuid(), ::getegid()), 0);
+    }
+    writeFile("deep/TARGET.TXT", "old\r\n");
   }
 }
 

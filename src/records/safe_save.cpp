@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #if !defined(__EMSCRIPTEN__)
 #include <sys/xattr.h>
@@ -131,15 +132,24 @@ class HeldSignals {
   sigset_t before_{};
 };
 
+// Whether a file of this size may be written under the process's limit on file sizes: a write
+// beyond the limit stops short, whatever the size of the file it writes over.
+bool withinFileSizeLimit(off_t size) {
+  rlimit limit{};
+  return ::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+         static_cast<rlim_t>(size) <= limit.rlim_cur;
+}
+
 // Rewrites the open file with the bytes, from its start, in one write; 0, or the failure code.
-// The room is reserved first, so that a full disk or a size limit fails while the file is still
-// as it was. Then a kill leaves the old bytes or the new: a shorter new table may stand before
-// the end of the old one until the file is cut, which the reading rules never reach.
+// Before the first byte is written, the whole new contents are known to fit: the size limit is
+// checked against the new size and the room for all of it reserved, holes of the old file
+// included, so that a full disk or a size limit fails while the file is still as it was. Then a
+// kill leaves the old bytes or the new: a shorter new table may stand before the end of the old
+// one until the file is cut, which the reading rules never reach.
 int rewriteInPlace(int descriptor, std::string_view bytes) {
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0) return transferFailureCode(errno);
   const auto size = static_cast<off_t>(bytes.size());
-  if (size > status.st_size) {
+  if (!withinFileSizeLimit(size)) return kDiskFull;
+  if (size > 0) {
     // posix_fallocate gives its failure as its result, not in errno.
     const int reserved = retryOnInterrupt([&] {
       errno = ::posix_fallocate(descriptor, 0, size);

@@ -448,6 +448,69 @@ TEST_F(SaveLayoutsTest, AFileSizeLimitEndsOnError61AtTheStep) {
   }
 }
 
+// A file with a second hard link is rewritten in place: under a size limit below the new
+// table, longer or shorter than the old, it is left exactly as it was, with code 61.
+TEST_F(SaveLayoutsTest, AFileSizeLimitLeavesAFileRewrittenInPlaceAsItWas) {
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string old;
+    int limit;
+    const char* ended;
+  };
+  // The shipped table read and saved again is as long as it, junk after its 42 lines dropped; a
+  // table of empty names is saved with the default names, far longer.
+  const std::string junk(2000, 'j');
+  std::string shortStrategy;
+  std::string longStrategy;
+  for (int item = 1; item <= 14; ++item) {
+    shortStrategy += "1\r\n";
+    longStrategy += std::string(30, 'x') + "\r\n";
+  }
+  const Case cases[] = {
+      {"a shorter score table", "CARDVALE.HST", kShippedScores + junk, 0,
+       " ERR  61  --- ERL  5050"},
+      {"a shorter score table", "CARDVALE.HST", kShippedScores + junk, 200,
+       " ERR  61  --- ERL  5050"},
+      {"a longer score table", "CARDVALE.HST", scoreFile(" 0 ", " 0 ", "", " 0 "), 200,
+       " ERR  61  --- ERL  5050"},
+      {"a shorter strategy", "S.KST", longStrategy, 50, " ERR  61  --- ERL  3200"},
+      {"a longer strategy", "S.KST", shortStrategy, 50, " ERR  61  --- ERL  3200"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(c.limit);
+    const fs::path game = folder("in-place-" + std::to_string(++n), self_, selfGroup_, 0755);
+    file(game / c.file, c.old, self_, selfGroup_, 0644);
+    fs::create_hard_link(game / c.file, game / "SECOND");
+    if (std::string(c.file) != "CARDVALE.HST") {
+      file(game / "CARDVALE.HST", kShippedScores, self_, selfGroup_, 0644);
+    }
+    GameInTmux tmux(
+        80, 25, false, "",
+        "prlimit --fsize=" + std::to_string(c.limit) + " env -C '" + game.string() + "'");
+    Played played;
+    if (std::string(c.file) == "CARDVALE.HST") {
+      ASSERT_TRUE(tmux.answerOpeningQuestions("20", "5", "1"));
+      ASSERT_TRUE(tmux.screenShows("SPACE to stick"));
+      tmux.keys("Space");
+      ASSERT_TRUE(tmux.screenShows("Q to quit"));
+      tmux.keys("q");
+    } else {
+      ASSERT_TRUE(tmux.answerOpeningQuestions("100", "5", "2"));
+      ASSERT_TRUE(tmux.answerStrategy("1", "1000", "17", "s"));
+    }
+    endGame(tmux, played);
+    EXPECT_NE(played.screens.find(c.ended), std::string::npos) << played.screens;
+    EXPECT_EQ(played.status, "1\n");
+    EXPECT_EQ(readFile(game / c.file), c.old);
+    EXPECT_EQ(fs::hard_link_count(game / c.file), 2u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(game), {}),
+              std::string(c.file) == "CARDVALE.HST" ? 2 : 3);
+  }
+}
+
 TEST_F(SaveLayoutsTest, AScoreFileThatIsNoFileEndsOnError68AtOnce) {
   struct Case {
     const char* what;

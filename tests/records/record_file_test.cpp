@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "records/draft_file.h"
@@ -688,44 +689,85 @@ TEST_F(RecordFileTest, AFullDiskRaises61AndKeepsTheOldFile) {
   }
 }
 
+// In every layout where the file itself is rewritten, a size limit below the new contents fails
+// before the first byte is written, the file as it was, whether the new contents are longer or
+// shorter than the old; one at or above them lets the save through.
 TEST_F(RecordFileTest, AFullDiskWhileWritingInPlaceKeepsTheOldFile) {
-  // The new contents, " 12 \r\nmore\r\n", are 12 bytes: the room is reserved before the file is
-  // touched, so a limit below that fails at the close with the old file whole; a shorter new file
-  // fits under a limit that the old one is beyond.
+  struct Layout {
+    const char* what;
+    bool needsRoot;
+    bool refusedToRoot;          // root may write in any folder, so gets a draft there
+    bool draftFirst;             // a draft is written first, so a limit fails at the write it stops
+    std::function<void()> make;  // makes the layout around OLD.TXT
+    std::function<void()> undo;
+  };
+  const Layout layouts[] = {
+      {"a second hard link", false, false, false,
+       [] { std::filesystem::create_hard_link("OLD.TXT", "SECOND.TXT"); },
+       [] { std::filesystem::remove("SECOND.TXT"); }},
+      {"a folder the player may not write", false, true, false,
+       [] { std::filesystem::permissions(".", std::filesystem::perms(0555)); },
+       [] { std::filesystem::permissions(".", std::filesystem::perms(0755)); }},
+      {"a file mounted on its name", true, false, true,
+       [] {
+         std::filesystem::copy_file("OLD.TXT", "SECOND.TXT");
+         ASSERT_EQ(::mount("SECOND.TXT", "OLD.TXT", nullptr, MS_BIND, nullptr), 0);
+       },
+       [] {
+         ::umount("OLD.TXT");
+         std::filesystem::remove("SECOND.TXT");
+       }},
+  };
+  // The new contents, " 12 \r\nmore\r\n", are 12 bytes.
+  const std::string longer(40, 'x');
   struct Case {
     rlim_t limit;
     std::string old;
-    std::string after;
+    bool saved;
   };
-  const Case cases[] = {{0, "old\r\n", "old\r\n"},
-                        {8, "old\r\n", "old\r\n"},
-                        {11, "old\r\n", "old\r\n"},
-                        {12, "old\r\n", " 12 \r\nmore\r\n"},
-                        {12, std::string(20, 'x') + "\r\n", " 12 \r\nmore\r\n"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.limit);
-    writeFile("OLD.TXT", c.old);
-    std::filesystem::create_hard_link("OLD.TXT", "SECOND.TXT");
-    const RunError error = runErrorWithFileSizeLimit(c.limit, [] {
-      markStep(Step::kScoreSave);
-      RecordFile file;
-      file.openForWriting("OLD.TXT");
-      file.writeNumber(12);
-      markStep(Step::kScoreSaveName);
-      file.writeText("more");
-      markStep(Step::kScoreSaveClose);
-      file.close();
-    });
-    if (c.after == c.old) {
-      EXPECT_EQ(error.code, kDiskFull);
-      EXPECT_EQ(error.step, 5050);
-    } else {
-      EXPECT_EQ(error.code, 0);  // saved
+  const Case cases[] = {
+      {0, "old\r\n", false},        {8, "old\r\n", false},       {11, "old\r\n", false},
+      {12, "old\r\n", true},        {0, longer + "\r\n", false}, {5, longer + "\r\n", false},
+      {11, longer + "\r\n", false}, {12, longer + "\r\n", true}, {30, longer + "\r\n", true}};
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.what);
+    if ((layout.needsRoot && ::geteuid() != 0) || (layout.refusedToRoot && ::geteuid() == 0)) {
+      std::printf("skipped: %s (not as this user)\n", layout.what);
+      continue;
     }
-    EXPECT_EQ(readFile("OLD.TXT"), c.after);
-    EXPECT_EQ(readFile("SECOND.TXT"), c.after);
-    EXPECT_EQ(listing(), (std::set<std::string>{"OLD.TXT", "SECOND.TXT"}));
-    std::filesystem::remove("SECOND.TXT");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.limit);
+      SCOPED_TRACE(c.old.size());
+      writeFile("OLD.TXT", c.old);
+      layout.make();
+      const std::set<std::string> files = listing();
+      const RunError error = runErrorWithFileSizeLimit(c.limit, [] {
+        markStep(Step::kScoreSave);
+        RecordFile file;
+        file.openForWriting("OLD.TXT");
+        file.writeNumber(12);
+        markStep(Step::kScoreSaveName);
+        file.writeText("more");
+        markStep(Step::kScoreSaveClose);
+        file.close();
+      });
+      if (c.saved) {
+        EXPECT_EQ(error.code, 0);
+      } else {
+        EXPECT_EQ(error.code, kDiskFull);
+        if (!layout.draftFirst) {
+          EXPECT_EQ(error.step, 5050);
+        }
+      }
+      const std::string after = c.saved ? " 12 \r\nmore\r\n" : c.old;
+      EXPECT_EQ(readFile("OLD.TXT"), after);
+      if (std::filesystem::exists("SECOND.TXT")) {
+        EXPECT_EQ(readFile("SECOND.TXT"), after);
+      }
+      EXPECT_EQ(listing(), files);
+      layout.undo();
+      std::filesystem::remove("OLD.TXT");
+    }
   }
 }
 

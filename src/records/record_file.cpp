@@ -26,6 +26,20 @@ constexpr std::size_t kMaxNameLength = 255;
 constexpr std::size_t kMaxNumberItemLength = 255;
 constexpr int kEndOfFileMark = 26;
 
+// The longest file read, far above the longest the game writes (about 5.3 KB, a score table of
+// twenty names of 255 characters with their years), so that a file of another kind is refused
+// at once rather than read to its end.
+constexpr std::int64_t kMaxFileSize = 64 * 1024;
+// The longest text item read: longer than any the game writes, a name of 255 characters with the
+// automatic player's mark and the year. A table that loads so is saved within the file's bound.
+constexpr std::size_t kMaxTextLength = 1024;
+
+// Adds a byte to a text item; one longer than the game writes makes the file not one of its own.
+void collect(std::string& text, int byte) {
+  if (text.size() == kMaxTextLength) raiseRunError(kInputPastEnd);
+  text.push_back(static_cast<char>(byte));
+}
+
 // The name as the file is found on disk: cut to 255 characters, small letters of the file's own
 // name made capitals, then spelt in UTF-8. The directory part keeps its case, since directories
 // are case-sensitive.
@@ -84,6 +98,7 @@ void RecordFile::openForReading(std::string_view name) {
   if (!S_ISREG(status.st_mode)) {
     raiseRunError(S_ISDIR(status.st_mode) ? kPathAccessError : kDeviceUnavailable);
   }
+  if (status.st_size > kMaxFileSize) raiseRunError(kInputPastEnd);
   identity_ = identityOf(status);
   reading_ = std::move(opened);
   path_ = std::move(path);
@@ -151,6 +166,8 @@ int RecordFile::peekByte() {
     const ssize_t count = retryOnInterrupt(
         [&] { return ::pread(reading_.get(), buffer_.data(), buffer_.size(), bufferOffset_); });
     if (count < 0) raiseRunError(transferFailureCode(errno));
+    // Grown past the bound while it is read.
+    if (bufferOffset_ + count > kMaxFileSize) raiseRunError(kInputPastEnd);
     bufferCount_ = static_cast<std::size_t>(count);
     if (count == 0) return -1;
   }
@@ -191,7 +208,7 @@ std::string RecordFile::readText() {
         finishItem();
         return text;
       }
-      text.push_back(static_cast<char>(next));
+      collect(text, next);
     }
     return text;
   }
@@ -201,7 +218,7 @@ std::string RecordFile::readText() {
       return text;
     }
     skipByte();
-    if (next != '\t' && next != '\n') text.push_back(static_cast<char>(next));
+    if (next != '\t' && next != '\n') collect(text, next);
   }
   return text;
 }

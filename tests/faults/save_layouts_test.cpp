@@ -536,22 +536,72 @@ TEST_F(SaveLayoutsTest, AScoreFileThatIsNoFileEndsOnError68AtOnce) {
   }
 }
 
-// A name of 64 MB in the score file, read under a limit on memory: the error screen, with the
-// terminal restored, instead of a crash.
-TEST_F(SaveLayoutsTest, RunningOutOfMemoryEndsOnError7) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "a game built with AddressSanitizer cannot start under a limit on memory";
-#endif
-  const fs::path game = folder("memory", self_, selfGroup_, 0755);
-  {
-    std::ofstream out(game / "CARDVALE.HST", std::ios::binary);
-    out << " 1 \r\n 0 \r\n" << std::string(64 << 20, 'x') << "\r\n";
+// The peak of the process's resident memory, in kB (VmHWM); -1 when it cannot be read.
+long peakResidentKb(pid_t pid) {
+  std::istringstream status(readFile("/proc/" + std::to_string(pid) + "/status"));
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
   }
-  const Played played = playOneHand("prlimit --as=100000000 env -C '" + game.string() + "'");
-  EXPECT_NE(played.screens.find(" ERR  7  --- ERL  5120"), std::string::npos) << played.screens;
-  EXPECT_EQ(played.status, "1\n");
-  EXPECT_TRUE(played.restored);
-  EXPECT_EQ(fs::file_size(game / "CARDVALE.HST"), std::uintmax_t{(64 << 20) + 12});
+  return -1;
+}
+
+// A score file far longer than any the game writes, a name of 64 MB in it (under a limit on
+// memory) or 2 GB of NUL bytes: the error screen at once, with code 62 at the step of the load,
+// in a few MB of memory, the terminal restored and the file untouched.
+TEST_F(SaveLayoutsTest, AHugeScoreFileEndsOnError62AtOnce) {
+  struct Case {
+    const char* what;
+    const char* limit;  // the command the game runs under
+    std::function<void(const fs::path&)> make;
+    std::uintmax_t size;
+  };
+  const Case cases[] = {
+      {"a name of 64 MB", "prlimit --as=100000000",
+       [](const fs::path& p) {
+         std::ofstream out(p, std::ios::binary);
+         out << " 1 \r\n 0 \r\n" << std::string(64 << 20, 'x') << "\r\n";
+       },
+       std::uintmax_t{(64 << 20) + 12}},
+      {"2 GB of NUL bytes", "",
+       [](const fs::path& p) {
+         std::ofstream(p, std::ios::binary).close();
+         fs::resize_file(p, std::uintmax_t{2} << 30);
+       },
+       std::uintmax_t{2} << 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+#if defined(__SANITIZE_ADDRESS__)
+    if (c.limit[0] != '\0') {
+      std::printf(
+          "skipped: %s: a game built with AddressSanitizer cannot start under a limit on "
+          "memory\n",
+          c.what);
+      continue;
+    }
+#endif
+    const fs::path game = folder(c.what[0] == 'a' ? "name" : "nul", self_, selfGroup_, 0755);
+    c.make(game / "CARDVALE.HST");
+    GameInTmux tmux(80, 25, false, "", std::string(c.limit) + " env -C '" + game.string() + "'");
+    ASSERT_TRUE(tmux.answerOpeningQuestions("20", "5", "1"));
+    ASSERT_TRUE(tmux.screenShows("SPACE to stick"));
+    tmux.keys("Space");
+    ASSERT_TRUE(tmux.screenShows("Q to quit"));
+    const auto quit = std::chrono::steady_clock::now();
+    tmux.keys("q");
+    ASSERT_TRUE(tmux.screenShows(" ERR  62  --- ERL  5100"));
+    EXPECT_LT(std::chrono::steady_clock::now() - quit, std::chrono::seconds(1));
+    const long peak = peakResidentKb(tmux.gamePid());
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 50 * 1024);
+    Played played;
+    endGame(tmux, played);
+    EXPECT_EQ(played.status, "1\n");
+    EXPECT_TRUE(played.restored);
+    EXPECT_EQ(fs::file_size(game / "CARDVALE.HST"), c.size);
+    EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 1);
+  }
 }
 
 TEST_F(SaveLayoutsTest, AHugeNumberInTheScoreFileIsTheLargestFloat) {

@@ -8,11 +8,13 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -288,6 +290,83 @@ TEST_F(RecordFileTest, FailedOpensRaiseTheirCodeAndChangeNothing) {
   }
   EXPECT_EQ(readFile("RO.TXT"), "old\r\n");
   ::close(listener);
+}
+
+// No file the game writes is longer than 64 KB, and no text item longer than 1,024 bytes: a
+// longer one is not the game's, and is refused with code 62 without being read to its end.
+TEST_F(RecordFileTest, FilesAndTextsLongerThanTheGameWritesAreRefused) {
+  const auto padded = [](const std::string& head, std::size_t size) {
+    std::string bytes = head;
+    while (bytes.size() < size) bytes += bytes.size() + 3 <= size ? "j\r\n" : "j";
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool opens;
+    std::string text;  // read first, when the file opens; empty when that read fails
+  };
+  const Case cases[] = {
+      {"64 KB", padded("Ann\r\n", 65536), true, "Ann"},
+      {"one byte more", padded("Ann\r\n", 65537), false, ""},
+      {"a text of 1,024 bytes", std::string(1024, 't') + "\r\n", true, std::string(1024, 't')},
+      {"a text of 1,025 bytes", std::string(1025, 't') + "\r\n", true, ""},
+      {"a quoted text of 1,024 bytes", '"' + std::string(1024, 'q') + "\"\r\n", true,
+       std::string(1024, 'q')},
+      {"a quoted text of 1,025 bytes", '"' + std::string(1025, 'q') + "\"\r\n", true, ""},
+      {"a text of 1,025 bytes with no end", std::string(1025, 't'), true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile("LONG.TXT", c.bytes);
+    RecordFile file;
+    if (!c.opens) {
+      EXPECT_EQ(codeOf([&] { file.openForReading("LONG.TXT"); }), kInputPastEnd);
+      EXPECT_FALSE(file.isOpen());
+      continue;
+    }
+    file.openForReading("LONG.TXT");
+    if (c.text.empty()) {
+      EXPECT_EQ(codeOf([&] { file.readText(); }), kInputPastEnd);
+    } else {
+      EXPECT_EQ(file.readText(), c.text);
+    }
+    file.close();
+  }
+}
+
+// A file that grows while it is read is refused once the read passes 64 KB: every item before
+// the bound reads, the one across it does not.
+TEST_F(RecordFileTest, AFileGrowingPastTheBoundIsRefusedThere) {
+  writeFile("GROWS.TXT", "b\r\n");
+  RecordFile file;
+  file.openForReading("GROWS.TXT");
+  {
+    std::ofstream more("GROWS.TXT", std::ios::binary | std::ios::app);
+    for (int line = 1; line < 30000; ++line) more << "b\r\n";
+  }
+  int read = 0;
+  const int code = codeOf([&] {
+    for (;;) {
+      EXPECT_EQ(file.readText(), "b");
+      ++read;
+    }
+  });
+  EXPECT_EQ(code, kInputPastEnd);
+  EXPECT_EQ(read, 65536 / 3);
+}
+
+// A sparse file of 2 GB of NUL bytes is refused at its opening, at once.
+TEST_F(RecordFileTest, AHugeFileIsRefusedAtOnce) {
+  {
+    const FileDescriptor huge(::open("HUGE.TXT", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    ASSERT_TRUE(huge.valid());
+    ASSERT_EQ(::ftruncate(huge.get(), off_t{2} << 30), 0);
+  }
+  const auto started = std::chrono::steady_clock::now();
+  RecordFile file;
+  EXPECT_EQ(codeOf([&] { file.openForReading("huge.txt"); }), kInputPastEnd);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100));
 }
 
 TEST_F(RecordFileTest, OpenAndModeRules) {

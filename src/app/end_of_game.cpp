@@ -1,6 +1,7 @@
 #include "app/end_of_game.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "app/high_score_screen.h"
 #include "app/run_game.h"
@@ -14,11 +15,41 @@
 
 namespace cardvale {
 
+namespace {
+
+// On the bottom row, which the summary leaves empty, while another game has the score file.
+constexpr std::string_view kWaitingText = " Another game is using the score file - please wait.";
+constexpr Row kWaitingRow{25};
+// The colours the summary's screen is cleared in.
+constexpr int kSummaryForeground = color::kBlue;
+
+// Shows that the game waits, or takes the message away; the cursor and colours stay as they
+// were, so the summary goes on where it stood.
+void showWaiting(Console& console, bool waiting) {
+  const int row = console.cursorRow();
+  const int column = console.cursorColumn();
+  const int foreground = console.foreground();
+  console.moveCursor(kWaitingRow, Column{1});
+  if (waiting) {
+    console.setForeground(color::kBlack);
+    console.printText(kWaitingText);
+  } else {
+    // The row as the summary's screen was cleared.
+    console.setForeground(kSummaryForeground);
+    console.printBlanks(static_cast<int>(kWaitingText.size()));
+  }
+  console.setForeground(foreground);
+  console.moveCursor(Row{row}, Column{column});
+  console.present();
+}
+
+}  // namespace
+
 void showEndOfGame(Game& game) {
   GameState& state = game.state;
   Console& console = game.console;
 
-  console.setColors(color::kBlue, color::kLightGray, color::kLightGray);
+  console.setColors(kSummaryForeground, color::kLightGray, color::kLightGray);
   console.clearScreen();
   console.printText(" End of the game - cash in your chips!");
   console.endLine();
@@ -53,7 +84,7 @@ void showEndOfGame(Game& game) {
   // The summary is on screen while the file work runs, and stays if it fails or the game dies.
   console.present();
   // From the load to the save no other game in this folder may save: both games are counted.
-  ScoreFileLock lock;
+  ScoreFileLock lock([&](bool waiting) { showWaiting(console, waiting); });
   loadScoreBoard(board);
   recordGame(board, state.chips, state.startChips);
   console.setForeground(color::kBlack);

@@ -24,10 +24,45 @@ namespace cardvale {
 
 namespace {
 
-// How long a game waits for another to finish with the score file; a game stopped (Ctrl-Z)
-// while it holds the file must not hold every other game for ever.
-constexpr std::chrono::seconds kLongestWait{10};
+// How long a game waits for another to finish with the score file: long enough that a slow disk
+// or a busy machine never costs a game, while a game stopped (Ctrl-Z) with the file held does
+// not hold every other game for ever.
+constexpr std::chrono::seconds kLongestWait{30};
+// How long a game waits before it says that it waits.
+constexpr std::chrono::seconds kQuietWait{1};
 constexpr useconds_t kRetryMicroseconds = 20000;
+
+// Tells the waiting game's player that it waits, once, and that the wait is over, at the latest
+// when the wait is left.
+class WaitTeller {
+ public:
+  WaitTeller(const LockWaitNotice& notice, std::chrono::steady_clock::time_point started)
+      : notice_(notice), started_(started) {}
+  ~WaitTeller() {
+    try {
+      over();
+    } catch (...) {
+      // The game goes on, or is already ending on its error screen, either way.
+    }
+  }
+  WaitTeller(const WaitTeller&) = delete;
+  WaitTeller& operator=(const WaitTeller&) = delete;
+  void waiting(std::chrono::steady_clock::time_point now) {
+    if (told_ || now - started_ < kQuietWait) return;
+    told_ = true;
+    if (notice_) notice_(true);
+  }
+  void over() {
+    if (!told_) return;
+    told_ = false;
+    if (notice_) notice_(false);
+  }
+
+ private:
+  const LockWaitNotice& notice_;
+  std::chrono::steady_clock::time_point started_;
+  bool told_ = false;
+};
 
 }  // namespace
 
@@ -38,10 +73,12 @@ constexpr useconds_t kRetryMicroseconds = 20000;
 // checks that the name still leads to the file it locked, and otherwise locks the new one. The
 // system drops the lock when the process ends, however it ends, so a killed game never blocks
 // the next one.
-ScoreFileLock::ScoreFileLock() {
+ScoreFileLock::ScoreFileLock(const LockWaitNotice& notice) {
   markStep(Step::kScoreLoad);  // the first part of reading the score file
   tabs_.acquire();
-  const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
+  const auto started = std::chrono::steady_clock::now();
+  const auto deadline = started + kLongestWait;
+  WaitTeller teller(notice, started);
   std::string file;
   for (;;) {
     const FollowedName name = followTrustedLinks(std::string(kScoreFileName));
@@ -57,11 +94,13 @@ ScoreFileLock::ScoreFileLock() {
     for (;;) {
       result = retryOnInterrupt([&] { return ::flock(opened.get(), LOCK_EX | LOCK_NB); });
       if (result == 0 || errno != EWOULDBLOCK) break;
-      if (std::chrono::steady_clock::now() >= deadline) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= deadline) {
         opened.reset();
         release();
         raiseRunError(kPermissionDenied);  // another game holds the file
       }
+      teller.waiting(now);
       ::usleep(kRetryMicroseconds);
     }
     if (result != 0) return;  // a file system without locks: go on as a lone game would

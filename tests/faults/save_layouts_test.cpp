@@ -1,9 +1,11 @@
 // The built game saving its files where players and administrators keep them: folders of other
 // users and groups (the game run as real users with setpriv), links, backups beside the score
 // file, a file-size limit (prlimit) and numbers too large for a float.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "records/draft_file.h"
+#include "records/score_file_lock.h"
 #include "support/game_in_tmux.h"
 #include "support/score_file_text.h"
 
@@ -509,6 +512,61 @@ TEST_F(SaveLayoutsTest, AFileSizeLimitLeavesAFileRewrittenInPlaceAsItWas) {
     EXPECT_EQ(std::distance(fs::directory_iterator(game), {}),
               std::string(c.file) == "CARDVALE.HST" ? 2 : 3);
   }
+}
+
+// The built game, at its end, waits for another game that holds the score file: it says so on the
+// bottom row, and once the other lets go it counts the game.
+TEST_F(SaveLayoutsTest, AWaitingGameSaysSoAndCountsWhenTheOtherFinishes) {
+  const fs::path game = folder("waits", self_, selfGroup_, 0755);
+  file(game / "CARDVALE.HST", kShippedScores, self_, selfGroup_, 0644);
+  int ready[2];
+  int release[2];
+  // Not inherited by the game and its tmux server, so the holder sees its end closed.
+  ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+  ASSERT_EQ(::pipe2(release, O_CLOEXEC), 0);
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    ::close(ready[0]);
+    ::close(release[1]);
+    if (::chdir(game.c_str()) != 0) ::_exit(1);
+    ScoreFileLock lock;
+    (void)::write(ready[1], "x", 1);
+    char byte;
+    (void)::read(release[0], &byte, 1);  // returns when the test closes its end
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  ::close(release[0]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::close(ready[0]);
+  const auto letGo = [&] {
+    if (release[1] < 0) return;
+    ::close(release[1]);
+    release[1] = -1;
+    ::waitpid(holder, nullptr, 0);
+  };
+  {
+    GameInTmux tmux(80, 25, false, "", "env -C '" + game.string() + "'");
+    EXPECT_TRUE(tmux.answerOpeningQuestions("20", "5", "1"));
+    EXPECT_TRUE(tmux.screenShows("SPACE to stick"));
+    tmux.keys("Space");
+    EXPECT_TRUE(tmux.screenShows("Q to quit"));
+    tmux.keys("q");
+    const std::string message = " Another game is using the score file - please wait.";
+    EXPECT_TRUE(tmux.screenShows(message));
+    EXPECT_EQ(tmux.row(25), message);
+    EXPECT_EQ(tmux.screen().find("games played to date"), std::string::npos);
+    letGo();
+    EXPECT_TRUE(tmux.screenShows("games played to date"));
+    EXPECT_EQ(tmux.row(25), "");
+    Played played;
+    endGame(tmux, played);
+    EXPECT_EQ(played.status, "0\n");
+  }
+  letGo();
+  EXPECT_EQ(firstLine(game / "CARDVALE.HST"), " 1 ");
 }
 
 TEST_F(SaveLayoutsTest, AScoreFileThatIsNoFileEndsOnError68AtOnce) {

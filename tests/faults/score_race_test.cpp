@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "records/records_fixture.h"
 #include "records/score_file.h"
 #include "records/score_file_lock.h"
+#include "support/screen_rows.h"
 #include "support/script_end.h"
 
 namespace cardvale {
@@ -31,28 +34,32 @@ class ScoreRaceTest : public InTempDirectory {
   }
 };
 
-// A child that takes the score file's lock and holds it until it is killed; its pid once it
-// holds it, -1 when it could not start.
-pid_t startLockHolder() {
+// A child that takes the score file's lock and lets it go after the time given, or holds it
+// until it is killed; its pid once it holds it, -1 when it could not start.
+pid_t startLockHolder(std::chrono::milliseconds held = std::chrono::milliseconds{0}) {
   int ready[2];
   if (::pipe(ready) != 0) return -1;
   const pid_t holder = ::fork();
   if (holder == 0) {
     ScoreFileLock lock;
     (void)::write(ready[1], "x", 1);
-    ::pause();
+    if (held.count() == 0) ::pause();
+    ::usleep(static_cast<useconds_t>(held.count() * 1000));
     ::_exit(0);
   }
   ::close(ready[1]);
   char byte;
-  const bool held = holder > 0 && ::read(ready[0], &byte, 1) == 1;
+  const bool isHeld = holder > 0 && ::read(ready[0], &byte, 1) == 1;
   ::close(ready[0]);
-  return held ? holder : -1;
+  return isHeld ? holder : -1;
 }
 
-// A finished game's end, from the summary to the credits; true when it got past the save.
-bool endGame(const std::string& name, float chips) {
+// A finished game's end, from the summary to the credits; true when it got past the save. The
+// frames shown go to the hook, where one is given.
+bool endGame(const std::string& name, float chips,
+             const std::function<void(const Frame&)>& onShow = {}) {
   HeadlessPlatform platform;
+  if (onShow) platform.onShow(onShow);
   Console console(platform);
   SequenceRandom random({0.5f});
   Game game(console, random);
@@ -166,21 +173,88 @@ TEST_F(ScoreRaceTest, GamesThroughOtherNamesAreAllCounted) {
   EXPECT_EQ(std::distance(fs::directory_iterator("unlisted"), {}), 1);
 }
 
-// A game that holds the file and does not go on (stopped, say) holds the next one ten seconds,
-// not for ever: then code 70 at the step of reading the score file.
-TEST_F(ScoreRaceTest, TheLockGivesUpAfterTenSecondsWith70) {
+// A game that holds the file and does not go on (stopped, say) holds the next one thirty
+// seconds, not for ever: then code 70 at the step of reading the score file. The waiting game is
+// told after a second that it waits, and again when it gives up.
+TEST_F(ScoreRaceTest, TheLockGivesUpAfterThirtySecondsWith70) {
   const pid_t holder = startLockHolder();
   ASSERT_GT(holder, 0);
-  const auto started = std::chrono::steady_clock::now();
+  using Clock = std::chrono::steady_clock;
+  const auto started = Clock::now();
+  std::vector<std::pair<bool, Clock::duration>> told;
   markStep(Step::kCardDealt);
-  const RunError error = runErrorOf([] { ScoreFileLock lock; });
-  const auto waited = std::chrono::steady_clock::now() - started;
+  const RunError error = runErrorOf([&] {
+    ScoreFileLock lock([&](bool waiting) { told.emplace_back(waiting, Clock::now() - started); });
+  });
+  const auto waited = Clock::now() - started;
   ::kill(holder, SIGKILL);
   ::waitpid(holder, nullptr, 0);
   EXPECT_EQ(error.code, kPermissionDenied);
   EXPECT_EQ(error.step, 5100);
-  EXPECT_GE(waited, std::chrono::seconds(10));
-  EXPECT_LT(waited, std::chrono::seconds(12));
+  EXPECT_GE(waited, std::chrono::seconds(30));
+  EXPECT_LT(waited, std::chrono::seconds(32));
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_TRUE(told[0].first);
+  EXPECT_GE(told[0].second, std::chrono::seconds(1));
+  EXPECT_LT(told[0].second, std::chrono::milliseconds(1500));
+  EXPECT_FALSE(told[1].first);
+  EXPECT_GE(told[1].second, std::chrono::seconds(30));
+}
+
+// A game that waits for another says so on the bottom row of the summary, which is otherwise
+// empty, after about a second; when the other game lets go within the wait, the message goes
+// and the game is counted. A game that does not wait shows nothing there.
+TEST_F(ScoreRaceTest, AWaitingGameSaysSoAndIsCounted) {
+  struct Case {
+    const char* what;
+    int heldMilliseconds;  // 0: no other game
+    bool told;
+  };
+  const Case cases[] = {{"another game for three seconds", 3000, true},
+                        {"another game for a moment", 300, false},
+                        {"no other game", 0, false}};
+  const std::string message = " Another game is using the score file - please wait.";
+  float games = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const pid_t holder =
+        c.heldMilliseconds > 0 ? startLockHolder(std::chrono::milliseconds(c.heldMilliseconds)) : 0;
+    ASSERT_GE(holder, 0);
+    using Clock = std::chrono::steady_clock;
+    const auto started = Clock::now();
+    std::vector<std::pair<Screen, Clock::duration>> frames;
+    const bool ended = endGame("Ann", 101.0f, [&](const Frame& frame) {
+      frames.emplace_back(frame.screen, Clock::now() - started);
+    });
+    if (holder > 0) ::waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(ended);
+    games += 1;
+    const auto shown = std::find_if(frames.begin(), frames.end(), [&](const auto& frame) {
+      return testing::rowTrimmed(frame.first, 25) == message;
+    });
+    EXPECT_EQ(shown != frames.end(), c.told);
+    if (shown != frames.end()) {
+      EXPECT_GE(shown->second, std::chrono::seconds(1));
+      EXPECT_LT(shown->second, std::chrono::milliseconds(1500));
+      // Black on the summary's grey, the rest of the row blank in the summary's blue.
+      EXPECT_EQ(testing::rowColors(shown->first, 25), "0/7*52 1/7*28");
+      // Above it the summary as it stood, down to the last of the seven outcomes.
+      EXPECT_EQ(testing::rowTrimmed(shown->first, 1), " End of the game - cash in your chips!");
+      EXPECT_EQ(testing::rowTrimmed(shown->first, 14).substr(0, 38),
+                " You lose - only dealer had blackjack ");
+      EXPECT_EQ(testing::rowTrimmed(shown->first, 16), "");
+      // Gone before the casino's standing is shown on row 16.
+      const auto standing = std::find_if(shown, frames.end(), [](const auto& frame) {
+        return testing::rowTrimmed(frame.first, 16).rfind(" Over the ", 0) == 0;
+      });
+      ASSERT_NE(standing, frames.end());
+      EXPECT_EQ(testing::rowText(standing->first, 25), std::string(80, ' '));
+      EXPECT_EQ(testing::rowColors(standing->first, 25), "1/7*80");
+    }
+    ScoreBoard board;
+    loadScoreBoard(board);
+    EXPECT_EQ(board.gamesPlayed, games);
+  }
 }
 
 TEST_F(ScoreRaceTest, TheLockWaitsForTheOtherGameAndDiesWithIt) {

@@ -78,12 +78,40 @@ bool copyAttributes(const std::string& from, int to) {
 #endif
 }
 
+// Whether a draft of this process's could lose attributes of the old file that it cannot see.
+// The system shows trusted.* attributes only to a process that may set them, so root without
+// that capability (root in a container, say) neither sees nor copies them; probed on the draft
+// itself, where the answer is that of the file system the old file is on.
+bool missesHiddenAttributes(int draft) {
+#if defined(__EMSCRIPTEN__)
+  static_cast<void>(draft);
+  return false;
+#else
+  if (::geteuid() != 0) return false;
+  constexpr const char* kProbe = "trusted.cardvale-probe";
+  if (::fsetxattr(draft, kProbe, "", 0, 0) == 0) {
+    ::fremovexattr(draft, kProbe);
+    return false;
+  }
+  return errno != ENOTSUP;  // none on this file system
+#endif
+}
+
 // A draft beside the file at target that can stand in for it: the old file's group and mode,
 // and its owner where this user may set it (a new file gets what a new file would). Its path
 // goes to draft; none is held when there can be none.
 FileDescriptor openDraft(const std::string& target, const struct stat* old, std::string& draft) {
   std::string pattern = draftPattern(target);
-  FileDescriptor file(::mkostemp(pattern.data(), O_CLOEXEC));
+  FileDescriptor file;
+  if (::access(folderOf(target).c_str(), R_OK) == 0) {
+    file.reset(::mkostemp(pattern.data(), O_CLOEXEC));
+  } else {
+    // In a folder that may not be listed, a draft of a name no later save could find would stay
+    // for good should the save be killed: this user's own draft name is taken, and where another
+    // save of this user's has it now, the file is written in place.
+    pattern = userDraftPath(target, ::geteuid());
+    file.reset(::open(pattern.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  }
   if (!file.valid()) return file;
   const int descriptor = file.get();
   const mode_t mode = old != nullptr ? old->st_mode & 07777 : newFileMode();
@@ -100,7 +128,8 @@ FileDescriptor openDraft(const std::string& target, const struct stat* old, std:
   // The mode after the owner, since a change of owner clears the set-user-ID and set-group-ID
   // bits; the attributes after the mode, since an access control list sets the group's bits.
   kept = kept && ::fchmod(descriptor, mode) == 0 &&
-         (old == nullptr || copyAttributes(target, descriptor)) &&
+         (old == nullptr ||
+          (copyAttributes(target, descriptor) && !missesHiddenAttributes(descriptor))) &&
          ::fstat(descriptor, &made) == 0 && (made.st_mode & 07777) == mode &&
          (old == nullptr || made.st_gid == old->st_gid);
   if (!kept) {

@@ -6,9 +6,11 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -372,6 +374,62 @@ TEST_F(SaveLayoutsAsUsersTest, RootsLinkIsFollowed) {
   EXPECT_TRUE(fs::is_symlink(game / "CARDVALE.HST"));
 }
 
+// In a folder the players may write but not list, drafts have a name of the player's own, so
+// that the one a killed save left is found and removed by the next save, score file and strategy
+// file alike; the saves themselves leave none.
+TEST_F(SaveLayoutsAsUsersTest, DraftsInAFolderThatMayNotBeListedAreFoundAgain) {
+  const fs::path game = folder("unlisted", 0, kPlayers, 02730);
+  file(game / "CARDVALE.HST", kShippedScores, 0, kPlayers, 0660);
+  file(game / "T.KST", "old\r\n", kAnn, kPlayers, 0660);
+  const std::string left[] = {userDraftPath((game / "CARDVALE.HST").string(), kAnn),
+                              userDraftPath((game / "S.KST").string(), kAnn)};
+  // Bob's draft of the same name is not Ann's to remove.
+  const std::string bobs = userDraftPath((game / "CARDVALE.HST").string(), kBob);
+  for (const std::string& draft : {left[0], left[1], bobs}) {
+    file(draft, "killed\r\n", draft == bobs ? kBob : kAnn, kPlayers, 0600);
+    const timespec old[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, draft.c_str(), old, 0), 0);
+  }
+  EXPECT_NE(left[0], bobs);
+  // A draft of Ann's made a moment ago may be another save of hers going on: it stays, and the
+  // strategy file it is a draft of is written in place instead.
+  const std::string young = userDraftPath((game / "T.KST").string(), kAnn);
+  file(young, "saving\r\n", kAnn, kPlayers, 0600);
+  struct stat scoresBefore {};
+  struct stat strategyBefore {};
+  ASSERT_EQ(::stat((game / "CARDVALE.HST").c_str(), &scoresBefore), 0);
+  ASSERT_EQ(::stat((game / "T.KST").c_str(), &strategyBefore), 0);
+  GameInTmux tmux(80, 25, false, "", as(kAnn, kAnn, std::to_string(kPlayers), game), program_);
+  ASSERT_TRUE(tmux.answerOpeningQuestions("100", "5", "2"));
+  ASSERT_TRUE(tmux.answerStrategy("1", "1000", "17", "s"));
+  Played played;
+  endGame(tmux, played);
+  EXPECT_EQ(played.status, "0\n") << played.screens;
+  EXPECT_EQ(firstLine(game / "CARDVALE.HST"), " 1 ");
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(game)) names.insert(entry.path().string());
+  EXPECT_EQ(names,
+            (std::set<std::string>{(game / "CARDVALE.HST").string(), (game / "S.KST").string(),
+                                   (game / "T.KST").string(), bobs, young}));
+  // The score file through a draft of Ann's own name, renamed over it.
+  struct stat scoresAfter {};
+  ASSERT_EQ(::stat((game / "CARDVALE.HST").c_str(), &scoresAfter), 0);
+  EXPECT_NE(scoresAfter.st_ino, scoresBefore.st_ino);
+
+  GameInTmux again(80, 25, false, "", as(kAnn, kAnn, std::to_string(kPlayers), game), program_);
+  ASSERT_TRUE(again.answerOpeningQuestions("100", "5", "2"));
+  ASSERT_TRUE(again.answerStrategy("1", "1000", "17", "t"));
+  Played second;
+  endGame(again, second);
+  EXPECT_EQ(second.status, "0\n") << second.screens;
+  EXPECT_EQ(readFile(young), "saving\r\n");
+  struct stat strategyAfter {};
+  ASSERT_EQ(::stat((game / "T.KST").c_str(), &strategyAfter), 0);
+  EXPECT_EQ(strategyAfter.st_ino, strategyBefore.st_ino);
+  EXPECT_NE(readFile(game / "T.KST"), "old\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 5);
+}
+
 TEST_F(SaveLayoutsAsUsersTest, EveryNameOfALinkedFileSeesTheSave) {
   struct Case {
     const char* what;
@@ -567,6 +625,40 @@ TEST_F(SaveLayoutsTest, AWaitingGameSaysSoAndCountsWhenTheOtherFinishes) {
   }
   letGo();
   EXPECT_EQ(firstLine(game / "CARDVALE.HST"), " 1 ");
+}
+
+// Root without the capability for trusted.* attributes (root in a container, say) cannot see
+// them, so a draft of its would drop them: it writes the file in place, keeping every one.
+TEST_F(SaveLayoutsTest, RootThatCannotSeeTrustedAttributesKeepsThem) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root: sets trusted.* attributes";
+  if (std::system("command -v setpriv >/dev/null") != 0) {
+    GTEST_SKIP() << "setpriv is not installed (Debian: util-linux)";
+  }
+  const fs::path game = folder("trusted", self_, selfGroup_, 0755);
+  file(game / "CARDVALE.HST", kShippedScores, self_, selfGroup_, 0644);
+  const fs::path score = game / "CARDVALE.HST";
+  if (::setxattr(score.c_str(), "trusted.cardvale", "kept", 4, 0) != 0) {
+    GTEST_SKIP() << "this file system has no trusted.* attributes";
+  }
+  const bool user = ::setxattr(score.c_str(), "user.cardvale", "also", 4, 0) == 0;
+  struct stat before {};
+  ASSERT_EQ(::stat(score.c_str(), &before), 0);
+  const Played played = playOneHand(
+      "setpriv --inh-caps=-sys_admin --bounding-set=-sys_admin env -C '" + game.string() + "'");
+  EXPECT_EQ(played.status, "0\n") << played.screens;
+  EXPECT_EQ(firstLine(score), " 1 ");
+  char value[16] = {};
+  EXPECT_EQ(::getxattr(score.c_str(), "trusted.cardvale", value, sizeof value), 4);
+  EXPECT_STREQ(value, "kept");
+  if (user) {
+    char also[16] = {};
+    EXPECT_EQ(::getxattr(score.c_str(), "user.cardvale", also, sizeof also), 4);
+    EXPECT_STREQ(also, "also");
+  }
+  struct stat after {};
+  ASSERT_EQ(::stat(score.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 1);
 }
 
 TEST_F(SaveLayoutsTest, AScoreFileThatIsNoFileEndsOnError68AtOnce) {

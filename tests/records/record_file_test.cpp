@@ -369,6 +369,22 @@ TEST_F(RecordFileTest, AHugeFileIsRefusedAtOnce) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100));
 }
 
+// A user's draft name in a folder that may not be listed is a draft's name, the same at every
+// save of that user and file, and another user's is another.
+TEST_F(RecordFileTest, AUsersDraftNameIsADraftNameOfItsOwn) {
+  const uid_t users[] = {0, 1000, 4101, 4294967294u};
+  std::set<std::string> names;
+  for (const uid_t user : users) {
+    SCOPED_TRACE(user);
+    const std::string draft = userDraftPath("folder/CARDVALE.HST", user);
+    EXPECT_EQ(draft, userDraftPath("folder/CARDVALE.HST", user));
+    EXPECT_EQ(draft.rfind("folder/", 0), 0u);
+    EXPECT_TRUE(isDraftName(draft.substr(7), "CARDVALE.HST")) << draft;
+    names.insert(draft);
+  }
+  EXPECT_EQ(names.size(), std::size(users));
+}
+
 TEST_F(RecordFileTest, OpenAndModeRules) {
   writeFile("A.REC", " 1 \r\n");
   RecordFile file;
@@ -674,6 +690,8 @@ TEST_F(RecordFileTest, TheDraftKeepsTheAccessListAndAttributes) {
     GTEST_SKIP() << "this file system has no access control lists";
   }
   const bool attributes = ::setxattr("OLD.TXT", "user.cardvale", "kept", 4, 0) == 0;
+  // Root sees and copies the administrator's attributes too.
+  const bool trusted = ::setxattr("OLD.TXT", "trusted.cardvale", "root", 4, 0) == 0;
   const auto accessList = [] {
     std::string list;
     FILE* out = ::popen("getfacl -cnp OLD.TXT", "r");
@@ -700,6 +718,12 @@ TEST_F(RecordFileTest, TheDraftKeepsTheAccessListAndAttributes) {
     EXPECT_EQ(::getxattr("OLD.TXT", "user.cardvale", value, sizeof value), 4);
     EXPECT_STREQ(value, "kept");
   }
+  if (trusted) {
+    char value[16] = {};
+    EXPECT_EQ(::getxattr("OLD.TXT", "trusted.cardvale", value, sizeof value), 4);
+    EXPECT_STREQ(value, "root");
+  }
+  EXPECT_NE(saved.st_ino, old.st_ino);  // through a draft
   EXPECT_EQ(listing(), (std::set<std::string>{"OLD.TXT"}));
 }
 

@@ -267,15 +267,25 @@ TEST_F(SaveLayoutsAsUsersTest, AWritableFileInAClosedFolderIsWritten) {
   }
 }
 
+// Bob's file that Ann may read but not write, in Ann's own folder: not replaced, even where a
+// draft of Ann's could have its group and mode.
 TEST_F(SaveLayoutsAsUsersTest, AnUnwritableFileIsRefusedWith75) {
-  const fs::path game = folder("game", kAnn, kAnn, 0755);
-  file(game / "CARDVALE.HST", kShippedScores, kBob, kBob, 0644);
-  const Played played = playOneHand(as(kAnn, kAnn, "", game));
-  EXPECT_NE(played.screens.find(" ERR  75  --- ERL  5000"), std::string::npos) << played.screens;
-  EXPECT_EQ(played.status, "1\n");
-  EXPECT_TRUE(played.restored);
-  EXPECT_EQ(readFile(game / "CARDVALE.HST"), kShippedScores);
-  EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 1);
+  struct Case {
+    const char* what;
+    gid_t group;
+  };
+  const Case cases[] = {{"in Bob's group", kBob}, {"in a group Ann is in too", kPlayers}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path game = folder(std::string("game-") + std::to_string(c.group), kAnn, kAnn, 0755);
+    file(game / "CARDVALE.HST", kShippedScores, kBob, c.group, 0644);
+    const Played played = playOneHand(as(kAnn, kAnn, std::to_string(kPlayers), game));
+    EXPECT_NE(played.screens.find(" ERR  75  --- ERL  5000"), std::string::npos) << played.screens;
+    EXPECT_EQ(played.status, "1\n");
+    EXPECT_TRUE(played.restored);
+    EXPECT_EQ(readFile(game / "CARDVALE.HST"), kShippedScores);
+    EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 1);
+  }
 }
 
 // In a sticky folder no member may rename over another's file: the save writes it in place.

@@ -115,6 +115,44 @@ TEST_F(ScoreRaceTest, TwoGamesEndingTogetherAHundredTimesAreAllCounted) {
   EXPECT_EQ(listing(), (std::set<std::string>{"CARDVALE.HST"}));
 }
 
+// Twelve games ending together in one folder, again and again, a moment apart: each save
+// renames a new file over the name while the others wait on the old one, and a game coming
+// later opens the new one. So each must check, once it has the lock, that the name still leads
+// to the file it locked, or two would load and save at once and a game would be lost.
+TEST_F(ScoreRaceTest, TwelveGamesEndingTogetherAreAllCounted) {
+  constexpr int kRounds = 30;
+  constexpr int kGames = 12;
+  for (int round = 0; round < kRounds; ++round) {
+    int barrier[2];
+    ASSERT_EQ(::pipe(barrier), 0);
+    std::vector<pid_t> children;
+    for (int c = 0; c < kGames; ++c) {
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        ::close(barrier[1]);
+        char go;
+        (void)::read(barrier[0], &go, 1);
+        ::usleep(static_cast<useconds_t>(c * 1500));
+        ::_exit(endGame("Ann", 101.0f) ? 0 : 1);
+      }
+      children.push_back(child);
+    }
+    ::close(barrier[0]);
+    ::close(barrier[1]);
+    for (const pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+    }
+  }
+  ScoreBoard board;
+  loadScoreBoard(board);
+  EXPECT_EQ(board.gamesPlayed, kGames * kRounds);
+  EXPECT_EQ(board.playersNet, kGames * kRounds);
+  EXPECT_EQ(listing(), (std::set<std::string>{"CARDVALE.HST"}));
+}
+
 // Games reaching one score file through other names meet on the file itself: hard links in
 // three folders, and a folder the players may write in but not list.
 TEST_F(ScoreRaceTest, GamesThroughOtherNamesAreAllCounted) {

@@ -18,6 +18,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/file_descriptor.h"
 #include "records/draft_file.h"
 #include "records/records_fixture.h"
 
@@ -790,6 +791,42 @@ TEST_F(RecordFileTest, AFullDiskRaises61AndKeepsTheOldFile) {
     EXPECT_EQ(readFile("OLD.TXT"), "old\r\n");
     EXPECT_EQ(listing(), (std::set<std::string>{"OLD.TXT"}));
   }
+}
+
+// On a full disk a file rewritten in place gets the room for all its new contents before the
+// first byte is written, or is left as it was with code 61: never the new head on the old tail.
+TEST_F(RecordFileTest, AFullDiskFailsBeforeAFileIsRewrittenInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
+  std::filesystem::create_directory("disk");
+  if (::mount("tmpfs", "disk", "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+  }
+  struct Unmount {
+    ~Unmount() { ::umount("disk"); }
+  } unmount;
+  const std::string old(100, 'o');
+  writeFile("disk/OLD.TXT", old);
+  std::filesystem::create_hard_link("disk/OLD.TXT", "disk/SECOND.TXT");
+  {
+    // The rest of the disk taken up.
+    const FileDescriptor filler(::open("disk/FILLER", O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    ASSERT_TRUE(filler.valid());
+    const std::string block(4096, 'f');
+    while (::write(filler.get(), block.data(), block.size()) > 0) {
+    }
+  }
+  markStep(Step::kScoreSave);
+  RecordFile file;
+  const RunError error = runErrorOf([&] {
+    file.openForWriting("disk/OLD.TXT");
+    for (int item = 0; item < 12; ++item) file.writeText(std::string(1000, 'n'));
+    markStep(Step::kScoreSaveClose);
+    file.close();
+  });
+  EXPECT_EQ(error.code, kDiskFull);
+  EXPECT_EQ(error.step, 5050);
+  EXPECT_EQ(readFile("disk/OLD.TXT"), old);
+  EXPECT_EQ(readFile("disk/SECOND.TXT"), old);
 }
 
 // In every layout where the file itself is rewritten, a size limit below the new contents fails

@@ -85,8 +85,8 @@ void RecordFile::openForReading(std::string_view name) {
   const std::string file = followedName(path);
   // Without blocking: a named pipe would wait for a writer for ever. No further link: one put in
   // place since the links were checked is refused.
-  FileDescriptor opened(retryOnInterrupt(
-      [&] { return ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC); }));
+  FileDescriptor opened(
+      retryOnInterrupt([&] { return openWithoutLinks(file, O_RDONLY | O_NONBLOCK | O_CLOEXEC); }));
   if (!opened.valid()) {
     const int error = errno;
     if (error == ENOENT && directoryExists(folderOf(file))) raiseRunError(kFileNotFound);

@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <random>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "records/draft_file.h"
 #include "records/path_parts.h"
 #include "records/system_error_codes.h"
+#include "records/trusted_links.h"
 
 namespace cardvale {
 
@@ -97,6 +100,24 @@ bool missesHiddenAttributes(int draft) {
 #endif
 }
 
+// A new file of a name that no file has, reached through no link: the pattern's last six
+// characters become letters or digits chosen at random, as mkostemp chooses them.
+FileDescriptor makeUniqueDraft(std::string& pattern) {
+  constexpr std::string_view kLetters =
+      "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  constexpr std::size_t kSuffix = 6;
+  constexpr int kAttempts = 100;
+  std::random_device random;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    for (std::size_t i = pattern.size() - kSuffix; i < pattern.size(); ++i) {
+      pattern[i] = kLetters[random() % kLetters.size()];
+    }
+    FileDescriptor file(openWithoutLinks(pattern, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (file.valid() || errno != EEXIST) return file;
+  }
+  return FileDescriptor{};
+}
+
 // A draft beside the file at target that can stand in for it: the old file's group and mode,
 // and its owner where this user may set it (a new file gets what a new file would). Its path
 // goes to draft; none is held when there can be none.
@@ -104,13 +125,13 @@ FileDescriptor openDraft(const std::string& target, const struct stat* old, std:
   std::string pattern = draftPattern(target);
   FileDescriptor file;
   if (::access(folderOf(target).c_str(), R_OK) == 0) {
-    file.reset(::mkostemp(pattern.data(), O_CLOEXEC));
+    file = makeUniqueDraft(pattern);
   } else {
     // In a folder that may not be listed, a draft of a name no later save could find would stay
     // for good should the save be killed: this user's own draft name is taken, and where another
     // save of this user's has it now, the file is written in place.
     pattern = userDraftPath(target, ::geteuid());
-    file.reset(::open(pattern.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    file.reset(openWithoutLinks(pattern, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   }
   if (!file.valid()) return file;
   const int descriptor = file.get();
@@ -236,7 +257,7 @@ void SafeSave::start(const std::string& target, FileIdentity loaded) {
   if (!file.valid()) {
     const mode_t mode = newFileMode();
     file.reset(retryOnInterrupt(
-        [&] { return ::open(target.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode); }));
+        [&] { return openWithoutLinks(target, O_WRONLY | O_CREAT | O_CLOEXEC, mode); }));
     if (!file.valid()) raiseRunError(openFailureCode(errno));
     struct stat opened {};
     // Changed since it was looked at: written over, it could be any file.
@@ -281,8 +302,7 @@ void SafeSave::write(std::string_view bytes) {
 
 // Writes the contents over the file that was at the name when the save began, in place.
 void SafeSave::rewriteTargetInPlace() {
-  file_.reset(
-      retryOnInterrupt([&] { return ::open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC); }));
+  file_.reset(retryOnInterrupt([&] { return openWithoutLinks(target_, O_WRONLY | O_CLOEXEC); }));
   if (!file_.valid()) fail(openFailureCode(errno));
   struct stat opened {};
   if (::fstat(file_.get(), &opened) != 0 || identityOf(opened) != replaced_) {

@@ -86,7 +86,7 @@ ScoreFileLock::ScoreFileLock(const LockWaitNotice& notice) {
     if (name.result != FollowedName::Result::Followed) return;
     file = name.path;
     FileDescriptor opened(retryOnInterrupt(
-        [&] { return ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC); }));
+        [&] { return openWithoutLinks(file, O_RDONLY | O_NONBLOCK | O_CLOEXEC); }));
     if (!opened.valid()) return;
     struct stat locked {};
     if (::fstat(opened.get(), &locked) != 0 || !S_ISREG(locked.st_mode)) return;

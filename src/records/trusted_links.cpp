@@ -1,8 +1,14 @@
 #include "records/trusted_links.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <linux/openat2.h>
+#include <sys/syscall.h>
+#endif
 
+#include <cerrno>
 #include <deque>
 #include <vector>
 
@@ -102,6 +108,19 @@ FollowedName followTrustedLinks(const std::string& path) {
   }
   if (name.path.empty()) name.path = ".";
   return name;
+}
+
+int openWithoutLinks(const std::string& path, int flags, mode_t mode) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(SYS_openat2)
+  open_how how{};
+  how.flags = static_cast<unsigned>(flags | O_NOFOLLOW);
+  how.mode = (flags & O_CREAT) != 0 ? mode : 0u;
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  const long opened = ::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+  // An older system, or one whose sandbox forbids the call: the plain open below.
+  if (opened >= 0 || (errno != ENOSYS && errno != EPERM)) return static_cast<int>(opened);
+#endif
+  return ::open(path.c_str(), flags | O_NOFOLLOW, mode);
 }
 
 }  // namespace cardvale

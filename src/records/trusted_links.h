@@ -3,6 +3,8 @@
 // belongs to the player or to root, at every step of the name: the folders of a typed name too,
 // and the links that a link leads to. Another user who may write in a folder, its owner
 // included, cannot point the player's next save at a file of the player's.
+#include <sys/types.h>
+
 #include <string>
 
 namespace cardvale {
@@ -16,5 +18,10 @@ struct FollowedName {
 
 // Follows the links of every part of the name, one after another, each checked as above.
 FollowedName followTrustedLinks(const std::string& path);
+
+// Opens a name that followTrustedLinks gave, refusing (ELOOP) a link at any part of it: one put
+// in place of a folder since the name was followed is not gone through. Where the system cannot
+// refuse so, an open that refuses a link at the last part only.
+int openWithoutLinks(const std::string& path, int flags, mode_t mode = 0);
 
 }  // namespace cardvale

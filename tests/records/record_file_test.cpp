@@ -1,9 +1,11 @@
 #include "records/record_file.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -21,6 +23,7 @@
 #include "core/file_descriptor.h"
 #include "records/draft_file.h"
 #include "records/records_fixture.h"
+#include "records/trusted_links.h"
 
 namespace cardvale {
 namespace {
@@ -582,6 +585,32 @@ TEST_F(RecordFileTest, EveryLinkOfAChainIsChecked) {
     }
     writeFile("deep/TARGET.TXT", "old\r\n");
   }
+}
+
+// A name once followed holds no link; a link put in place of one of its folders since then, even
+// the player's own, is not gone through by the open that follows.
+TEST_F(RecordFileTest, AFolderTurnedIntoALinkAfterTheNameWasFollowedIsRefused) {
+  open_how probe{};
+  probe.flags = O_RDONLY | O_CLOEXEC;
+  const long probed = ::syscall(SYS_openat2, AT_FDCWD, ".", &probe, sizeof probe);
+  if (probed < 0) GTEST_SKIP() << "this system has no openat2: " << std::strerror(errno);
+  ::close(static_cast<int>(probed));
+  std::filesystem::create_directories("sub");
+  writeFile("sub/F.TXT", "sub\r\n");
+  const FollowedName followed = followTrustedLinks("sub/F.TXT");
+  ASSERT_EQ(followed.result, FollowedName::Result::Followed);
+  EXPECT_EQ(followed.path, "sub/F.TXT");
+  {
+    const FileDescriptor before(openWithoutLinks(followed.path, O_RDONLY | O_CLOEXEC));
+    EXPECT_TRUE(before.valid());
+  }
+  std::filesystem::create_directories("elsewhere");
+  writeFile("elsewhere/F.TXT", "elsewhere\r\n");
+  std::filesystem::rename("sub", "moved");
+  std::filesystem::create_symlink("elsewhere", "sub");
+  const FileDescriptor after(openWithoutLinks(followed.path, O_RDONLY | O_CLOEXEC));
+  EXPECT_FALSE(after.valid());
+  EXPECT_EQ(errno, ELOOP);
 }
 
 // The save replaces the file that was loaded, or nothing: should the name lead elsewhere by the

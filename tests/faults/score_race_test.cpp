@@ -80,6 +80,34 @@ bool endGame(const std::string& name, float chips,
   return currentStep >= 5060;
 }
 
+// Starts the games, a child process each, at the same moment, and waits for them all; true when
+// every one got past its save.
+bool raceGames(const std::vector<std::function<bool()>>& games) {
+  int barrier[2];
+  if (::pipe(barrier) != 0) return false;
+  std::vector<pid_t> children;
+  for (const auto& game : games) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(barrier[1]);
+      char go;
+      (void)::read(barrier[0], &go, 1);  // returns when the parent closes its end
+      ::_exit(game() ? 0 : 1);
+    }
+    if (child > 0) children.push_back(child);
+  }
+  ::close(barrier[0]);
+  ::close(barrier[1]);
+  bool all = children.size() == games.size();
+  for (const pid_t child : children) {
+    int status = 0;
+    const bool ended =
+        ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    all = all && ended;
+  }
+  return all;
+}
+
 TEST_F(ScoreRaceTest, TwoGamesEndingTogetherAHundredTimesAreAllCounted) {
   constexpr int kRounds = 100;
   for (int round = 0; round < kRounds; ++round) {
@@ -122,35 +150,51 @@ TEST_F(ScoreRaceTest, TwoGamesEndingTogetherAHundredTimesAreAllCounted) {
 TEST_F(ScoreRaceTest, TwelveGamesEndingTogetherAreAllCounted) {
   constexpr int kRounds = 30;
   constexpr int kGames = 12;
-  for (int round = 0; round < kRounds; ++round) {
-    int barrier[2];
-    ASSERT_EQ(::pipe(barrier), 0);
-    std::vector<pid_t> children;
-    for (int c = 0; c < kGames; ++c) {
-      const pid_t child = ::fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        ::close(barrier[1]);
-        char go;
-        (void)::read(barrier[0], &go, 1);
-        ::usleep(static_cast<useconds_t>(c * 1500));
-        ::_exit(endGame("Ann", 101.0f) ? 0 : 1);
-      }
-      children.push_back(child);
-    }
-    ::close(barrier[0]);
-    ::close(barrier[1]);
-    for (const pid_t child : children) {
-      int status = 0;
-      ASSERT_EQ(::waitpid(child, &status, 0), child);
-      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
-    }
+  std::vector<std::function<bool()>> games;
+  games.reserve(kGames);
+  for (int c = 0; c < kGames; ++c) {
+    games.emplace_back([c] {
+      ::usleep(static_cast<useconds_t>(c * 1500));
+      return endGame("Ann", 101.0f);
+    });
   }
+  for (int round = 0; round < kRounds; ++round) ASSERT_TRUE(raceGames(games)) << "round " << round;
   ScoreBoard board;
   loadScoreBoard(board);
   EXPECT_EQ(board.gamesPlayed, kGames * kRounds);
   EXPECT_EQ(board.playersNet, kGames * kRounds);
   EXPECT_EQ(listing(), (std::set<std::string>{"CARDVALE.HST"}));
+}
+
+// A game waiting on the score file while another game's save renames a new file over the name
+// must, once it has the old file, wait for the game that now holds the new one: it is not done
+// while that game holds it, and it is counted once that game lets go.
+TEST_F(ScoreRaceTest, AGameWaitingOnARenamedFileWaitsForTheNewOne) {
+  const pid_t first = startLockHolder();
+  ASSERT_GT(first, 0);
+  const pid_t waiter = ::fork();
+  ASSERT_GE(waiter, 0);
+  if (waiter == 0) ::_exit(endGame("Ann", 101.0f) ? 0 : 1);
+  ::usleep(200 * 1000);  // the waiter has opened the old file and waits on it
+  std::filesystem::copy_file("CARDVALE.HST", "NEW.HST");
+  std::filesystem::rename("NEW.HST", "CARDVALE.HST");
+  const pid_t second = startLockHolder();  // a game that holds the new file
+  ASSERT_GT(second, 0);
+  ::kill(first, SIGKILL);
+  ::waitpid(first, nullptr, 0);
+  ::usleep(500 * 1000);
+  int status = 0;
+  const pid_t early = ::waitpid(waiter, &status, WNOHANG);
+  EXPECT_EQ(early, 0) << "went on while the new file was held";
+  ::kill(second, SIGKILL);
+  ::waitpid(second, nullptr, 0);
+  if (early == 0) {
+    ASSERT_EQ(::waitpid(waiter, &status, 0), waiter);
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ScoreBoard board;
+  loadScoreBoard(board);
+  EXPECT_EQ(board.gamesPlayed, 1);
 }
 
 // Games reaching one score file through other names meet on the file itself: hard links in
@@ -175,29 +219,13 @@ TEST_F(ScoreRaceTest, GamesThroughOtherNamesAreAllCounted) {
   constexpr int kRounds = 20;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    std::vector<std::function<bool()>> games;
+    for (const std::string& folder : c.folders) {
+      games.emplace_back(
+          [folder] { return ::chdir(folder.c_str()) == 0 && endGame("Ann", 101.0f); });
+    }
     for (int round = 0; round < kRounds; ++round) {
-      int barrier[2];
-      ASSERT_EQ(::pipe(barrier), 0);
-      std::vector<pid_t> children;
-      for (const std::string& folder : c.folders) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-          ::close(barrier[1]);
-          char go;
-          (void)::read(barrier[0], &go, 1);
-          const bool ended = ::chdir(folder.c_str()) == 0 && endGame("Ann", 101.0f);
-          ::_exit(ended ? 0 : 1);
-        }
-        children.push_back(child);
-      }
-      ::close(barrier[0]);
-      ::close(barrier[1]);
-      for (pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
-      }
+      ASSERT_TRUE(raceGames(games)) << "round " << round;
     }
     ASSERT_EQ(::chdir(c.folders.front().c_str()), 0);
     ScoreBoard board;

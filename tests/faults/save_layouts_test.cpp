@@ -288,6 +288,25 @@ TEST_F(SaveLayoutsAsUsersTest, AnUnwritableFileIsRefusedWith75) {
   }
 }
 
+// A file the player may write whose group no new file of the player's can have (Bob's file for
+// everyone to write, in Ann's folder): written in place, so that it keeps its owner and group.
+TEST_F(SaveLayoutsAsUsersTest, AFileWhoseGroupADraftCannotHaveIsWrittenInPlace) {
+  const fs::path game = folder("anns", kAnn, kAnn, 0755);
+  file(game / "CARDVALE.HST", kShippedScores, kBob, kBob, 0666);
+  struct stat before {};
+  ASSERT_EQ(::stat((game / "CARDVALE.HST").c_str(), &before), 0);
+  const Played played = playOneHand(as(kAnn, kAnn, "", game));
+  EXPECT_EQ(played.status, "0\n") << played.screens;
+  EXPECT_EQ(firstLine(game / "CARDVALE.HST"), " 1 ");
+  struct stat after {};
+  ASSERT_EQ(::stat((game / "CARDVALE.HST").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_uid, kBob);
+  EXPECT_EQ(after.st_gid, kBob);
+  EXPECT_EQ(after.st_mode & 07777, 0666u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 1);
+}
+
 // In a sticky folder no member may rename over another's file: the save writes it in place.
 TEST_F(SaveLayoutsAsUsersTest, AnotherMembersFileInAStickyFolderIsSaved) {
   const mode_t modes[] = {01777, 03775};

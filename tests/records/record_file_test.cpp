@@ -687,6 +687,28 @@ TEST_F(RecordFileTest, ADanglingLinkGetsItsFileMade) {
 
 // A file mounted on its name (as a container mounts one file) cannot be renamed over: it is
 // written in place.
+// A file mounted on the name while the save goes on makes the rename fail; the file then at the
+// name is another than the one the save began with, and is not written in its place.
+TEST_F(RecordFileTest, AFileMountedOnTheNameDuringTheSaveIsLeftAlone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a file on a name needs root";
+  writeFile("OLD.TXT", "old\r\n");
+  writeFile("OTHER.TXT", "other\r\n");
+  RecordFile file;
+  file.openForWriting("old.txt");
+  file.writeText("new");
+  if (::mount("OTHER.TXT", "OLD.TXT", nullptr, MS_BIND, nullptr) != 0) {
+    GTEST_SKIP() << "this system does not let root mount a file: " << std::strerror(errno);
+  }
+  struct Unmount {
+    ~Unmount() { ::umount2("OLD.TXT", MNT_DETACH); }
+  } unmount;
+  EXPECT_EQ(codeOf([&] { file.close(); }), kPathAccessError);
+  EXPECT_EQ(readFile("OTHER.TXT"), "other\r\n");
+  ::umount2("OLD.TXT", MNT_DETACH);
+  EXPECT_EQ(readFile("OLD.TXT"), "old\r\n");
+  EXPECT_EQ(listing(), (std::set<std::string>{"OLD.TXT", "OTHER.TXT"}));
+}
+
 TEST_F(RecordFileTest, AFileMountedOnItsNameIsWrittenInPlace) {
   if (::geteuid() != 0) GTEST_SKIP() << "mounting a file on a name needs root";
   writeFile("SOURCE.TXT", "old\r\n");

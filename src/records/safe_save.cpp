@@ -294,10 +294,14 @@ void SafeSave::write(std::string_view bytes) {
   if (bytes.empty()) return;
   contents_.append(bytes);
   if (draftPath_.empty()) return;
-  const ssize_t written =
-      retryOnInterrupt([&] { return ::write(file_.get(), bytes.data(), bytes.size()); });
-  if (written < 0) fail(transferFailureCode(errno));
-  if (static_cast<std::size_t>(written) < bytes.size()) fail(kDiskFull);
+  // A short write is carried on where it stopped; the write after it says why, if anything.
+  while (!bytes.empty()) {
+    const ssize_t written =
+        retryOnInterrupt([&] { return ::write(file_.get(), bytes.data(), bytes.size()); });
+    if (written < 0) fail(transferFailureCode(errno));
+    if (written == 0) fail(kDiskFull);
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
 }
 
 // Writes the contents over the file that was at the name when the save began, in place.

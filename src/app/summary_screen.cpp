@@ -1,0 +1,89 @@
+#include "app/summary_screen.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "core/cp437_text.h"
+#include "core/number_forms.h"
+#include "ui/colors.h"
+#include "ui/number_printing.h"
+
+namespace cardvale {
+
+namespace {
+
+// On the bottom row, which the summary leaves empty, while another game has the score file.
+constexpr std::string_view kWaitingText = " Another game is using the score file - please wait.";
+constexpr Row kWaitingRow{25};
+// The colours the summary's screen is cleared in.
+constexpr int kSummaryForeground = color::kBlue;
+
+}  // namespace
+
+void showSummary(Game& game) {
+  GameState& state = game.state;
+  Console& console = game.console;
+  console.setColors(kSummaryForeground, color::kLightGray, color::kLightGray);
+  console.clearScreen();
+  console.printText(" End of the game - cash in your chips!");
+  console.endLine();
+  console.endLine();
+  console.setForeground(color::kBlack);
+  console.printText(" You came in with £"_cp437);
+  printNumber(console, state.startChips);
+  console.printText("and walk away with £"_cp437);
+  printNumber(console, state.chips);
+  console.endLine();
+  console.printText(" The maximum number of chips you had at any stage was £"_cp437);
+  printNumber(console, state.maxChips);
+  console.endLine();
+  console.endLine();
+  console.printText(" In this game there were ");
+  printNumber(console, state.handNumber);
+  console.printText(" hands with the following results:");
+  console.endLine();
+  for (HandOutcome outcome : kHandOutcomes) {
+    const int row = 7 + static_cast<int>(outcome);
+    console.setForeground(color::kBlack);
+    console.moveCursor(Row{row}, Column{2});
+    console.printText(state.tables.outcomeText[outcome]);
+    console.endLine();
+    console.setForeground(color::kRed);
+    console.moveCursor(Row{row}, Column{40});
+    console.printText(formatUsing("#,###", state.outcomeCounts[outcome]));
+    console.endLine();
+  }
+}
+
+void showWaiting(Console& console, bool waiting) {
+  const int row = console.cursorRow();
+  const int column = console.cursorColumn();
+  const int foreground = console.foreground();
+  console.moveCursor(kWaitingRow, Column{1});
+  if (waiting) {
+    console.setForeground(color::kBlack);
+    console.printText(kWaitingText);
+  } else {
+    // The row as the summary's screen was cleared.
+    console.setForeground(kSummaryForeground);
+    console.printBlanks(static_cast<int>(kWaitingText.size()));
+  }
+  console.setForeground(foreground);
+  console.moveCursor(Row{row}, Column{column});
+  console.present();
+}
+
+void showCasinoStanding(Console& console, const ScoreBoard& board) {
+  console.setForeground(color::kBlack);
+  console.endLine();
+  console.printText(" Over the ");
+  printNumber(console, board.gamesPlayed);
+  console.printText(" games played to date the casino is £"_cp437);
+  printLongNumber(console, std::fabs(board.playersNet));
+  // A negative net total means the players have lost: the casino is up.
+  console.printText(board.playersNet < 0 ? " up." : " down.");
+  console.endLine();
+  console.endLine();
+}
+
+}  // namespace cardvale

@@ -73,11 +73,14 @@ install: configure
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # Removes the files that the last `make install` from this build put in place (its list in
-# install_manifest.txt, under the same DESTDIR), then the game's own folders once empty.
+# install_manifest.txt, under the same DESTDIR), then the game's own folders once empty: with
+# PREFIX=~/.local, share/cardvale is also the player's game folder, which stays with its table.
 uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "$(BUILD)/install_manifest.txt: nothing installed"; exit 1; }
 	@while IFS= read -r file || [ -n "$$file" ]; do file="$(DESTDIR)$$file"; rm -f "$$file"; \
-	  case "$${file%/*}" in */cardvale) rmdir "$${file%/*}" 2>/dev/null || true;; esac; \
+	  folder="$${file%/*}"; \
+	  while case "$$folder" in */cardvale | */cardvale/template) rmdir "$$folder" 2>/dev/null;; \
+	    *) false;; esac; do folder="$${folder%/*}"; done; \
 	done <$(BUILD)/install_manifest.txt
 	rm -f $(BUILD)/install_manifest.txt
 

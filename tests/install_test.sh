@@ -15,7 +15,7 @@ make -s -C "$source_dir" install BUILD="$build_dir" PREFIX="$prefix" DESTDIR="$s
 root=$stage$prefix
 expected="bin/cardvale
 libexec/cardvale/cardvale
-share/cardvale/CARDVALE.HST
+share/cardvale/template/CARDVALE.HST
 share/doc/cardvale/LICENSE
 share/man/man6/cardvale.6"
 found=$(cd "$root" && find . -type f | sed 's|^\./||' | sort)
@@ -23,14 +23,14 @@ if [ "$found" != "$expected" ]; then
   echo "installed files:"; echo "$found"; echo "expected:"; echo "$expected"
   exit 1
 fi
-cmp "$root/share/cardvale/CARDVALE.HST" "$source_dir/data/CARDVALE.HST"
+cmp "$root/share/cardvale/template/CARDVALE.HST" "$source_dir/data/CARDVALE.HST"
 cmp "$root/share/doc/cardvale/LICENSE" "$source_dir/LICENSE"
 test -x "$root/bin/cardvale"
 test -x "$root/libexec/cardvale/cardvale"
 
 # The manual page names the folders of the prefix installed to, and man finds nothing to warn of.
 page=$root/share/man/man6/cardvale.6
-for path in "$prefix/share/cardvale/CARDVALE.HST" "$prefix/bin/cardvale" \
+for path in "$prefix/share/cardvale/template/CARDVALE.HST" "$prefix/bin/cardvale" \
   "$prefix/libexec/cardvale/cardvale" '"Cardvale 1.08"'; do
   grep -qF -- "$path" "$page" || { echo "the manual page does not name $path"; exit 1; }
 done
@@ -47,7 +47,7 @@ for program in bin/cardvale libexec/cardvale/cardvale; do
   version=$("$root/$program" other --version --help </dev/null)
   [ "$version" = "cardvale 1.08" ] || { echo "$program --version: $version"; exit 1; }
   help=$("$root/$program" --help </dev/null)
-  [[ $help == "Usage: cardvale [--help | --version]"*"$root/share/cardvale/CARDVALE.HST"*"man 6 cardvale"* ]] ||
+  [[ $help == "Usage: cardvale [--help | --version]"*"$root/share/cardvale/template/CARDVALE.HST"*"man 6 cardvale"* ]] ||
     { echo "$program --help:"; echo "$help"; exit 1; }
 done
 status=0
@@ -65,7 +65,7 @@ if [ "$left" != "./bin/other" ]; then
   echo "left after uninstall:"; echo "$left"
   exit 1
 fi
-for folder in libexec/cardvale share/cardvale share/doc/cardvale; do
+for folder in libexec/cardvale share/cardvale/template share/cardvale share/doc/cardvale; do
   test ! -e "$root/$folder" || { echo "$folder is left after uninstall"; exit 1; }
 done
 echo "install and uninstall: ok"

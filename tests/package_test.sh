@@ -36,11 +36,11 @@ expected="usr/games/cardvale
 usr/lib/games/cardvale/cardvale
 usr/share/doc/cardvale/changelog.gz
 usr/share/doc/cardvale/copyright
-usr/share/games/cardvale/CARDVALE.HST
+usr/share/games/cardvale/template/CARDVALE.HST
 usr/share/man/man6/cardvale.6.gz"
 found=$(cd "$root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$found" = "$expected" ] || fail "the package holds:"$'\n'"$found"
-cmp "$root/usr/share/games/cardvale/CARDVALE.HST" "$source_dir/data/CARDVALE.HST"
+cmp "$root/usr/share/games/cardvale/template/CARDVALE.HST" "$source_dir/data/CARDVALE.HST"
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
   "$root/usr/share/doc/cardvale/copyright" || fail "the copyright is not machine-readable"
 zcat "$root/usr/share/doc/cardvale/changelog.gz" | head -n 1 | grep -q '^cardvale (1.08) ' ||
@@ -53,7 +53,7 @@ fi
 
 # The manual page names the Debian places.
 zcat "$root/usr/share/man/man6/cardvale.6.gz" >"$work/cardvale.6"
-for path in /usr/share/games/cardvale/CARDVALE.HST /usr/games/cardvale \
+for path in /usr/share/games/cardvale/template/CARDVALE.HST /usr/games/cardvale \
   /usr/lib/games/cardvale/cardvale; do
   grep -qF "$path" "$work/cardvale.6" || fail "the manual page does not name $path"
 done
@@ -82,7 +82,7 @@ make -s -C "$source_dir" install BUILD="$build" PREFIX=/usr DESTDIR="$work/stage
 found=$(cd "$work/stage" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 expected="usr/games/cardvale
 usr/lib/games/cardvale/cardvale
-usr/share/games/cardvale/CARDVALE.HST
+usr/share/games/cardvale/template/CARDVALE.HST
 usr/share/man/man6/cardvale.6"
 [ "$found" = "$expected" ] || fail "make install put in place:"$'\n'"$found"
 make -s -C "$source_dir" uninstall BUILD="$build" DESTDIR="$work/stage" >/dev/null

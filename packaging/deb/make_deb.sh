@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package cardvale_VERSION_ARCH.deb: the command in /usr/games, the game
-# program in /usr/lib/games/cardvale, the manual page, the template in /usr/share/games/cardvale,
-# and the copyright and changelog, with Debian's build flags, stripped, owned by root.
+# program in /usr/lib/games/cardvale, the manual page, the template in
+# /usr/share/games/cardvale/template, and the copyright and changelog, with Debian's build flags,
+# stripped, owned by root.
 #   make_deb.sh SOURCE_DIR BUILD_DIR OUTPUT_DIR [JOBS]
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
@@ -16,7 +17,7 @@ cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
   -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
   -DCARDVALE_INSTALL_PROGRAMDIR=lib/games/cardvale \
-  -DCARDVALE_INSTALL_TEMPLATEDIR=share/games/cardvale -DCARDVALE_INSTALL_LICENSE=OFF >/dev/null
+  -DCARDVALE_INSTALL_TEMPLATEDIR=share/games/cardvale/template -DCARDVALE_INSTALL_LICENSE=OFF >/dev/null
 cmake --build "$build_dir" -j "$jobs" --target cardvale cardvale_launcher
 
 # The tree of the package, where dpkg-shlibdeps looks for it (debian/PACKAGE beside a control).

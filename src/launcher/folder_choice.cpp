@@ -37,4 +37,12 @@ std::string userGameFolder(std::string& why) {
   return {};
 }
 
+bool scoreFileIsTemplate(const std::string& folder, const std::string& scoreTemplate) {
+  struct stat scoreFile {};
+  struct stat original {};
+  return ::stat((folder + "/" + std::string(kScoreFileName)).c_str(), &scoreFile) == 0 &&
+         ::stat(scoreTemplate.c_str(), &original) == 0 && scoreFile.st_dev == original.st_dev &&
+         scoreFile.st_ino == original.st_ino;
+}
+
 }  // namespace cardvale

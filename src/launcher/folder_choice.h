@@ -11,4 +11,8 @@ bool startFolderHasScoreFile();
 // ${XDG_DATA_HOME:-$HOME/.local/share}/cardvale, or empty with the reason when there is none.
 std::string userGameFolder(std::string& why);
 
+// Whether the folder's score file is the template itself, by whatever name or link: a game
+// there would write its table into the template that every new table is copied from.
+bool scoreFileIsTemplate(const std::string& folder, const std::string& scoreTemplate);
+
 }  // namespace cardvale

@@ -12,6 +12,7 @@
 #include "install_paths.h"
 #include "launcher/folder_choice.h"
 #include "records/game_folder.h"
+#include "records/score_file.h"
 
 namespace {
 
@@ -49,12 +50,20 @@ int main(int argc, char** argv) {
 
   // Found before the folder changes, since the paths may be relative to this program.
   const std::string program = installedFile(kProgramFromCommand, kProgramPath);
-  if (!startFolderHasScoreFile()) {
+  const std::string scoreTemplate = installedFile(kTemplateFromCommand, kTemplatePath);
+  if (startFolderHasScoreFile()) {
+    if (scoreFileIsTemplate(".", scoreTemplate)) {
+      return fail("this folder's " + std::string(kScoreFileName) + " is the score-file template " +
+                  scoreTemplate + ": start cardvale in another folder");
+    }
+  } else {
     std::string why;
     const std::string folder = userGameFolder(why);
     if (folder.empty()) return fail(why);
-    if (!prepareGameFolder(folder, installedFile(kTemplateFromCommand, kTemplatePath), why)) {
-      return fail(why);
+    if (!prepareGameFolder(folder, scoreTemplate, why)) return fail(why);
+    if (scoreFileIsTemplate(folder, scoreTemplate)) {
+      return fail("the game folder " + folder + " holds the score-file template " + scoreTemplate +
+                  ": install the template in a folder of its own");
     }
     // Strategy files named without a folder then go here too.
     if (::chdir(folder.c_str()) != 0) {

@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kTemplate = "stage/share/cardvale/CARDVALE.HST";
+constexpr const char* kTemplate = "stage/share/cardvale/template/CARDVALE.HST";
 constexpr const char* kGameRan = "cardvale: standard input is not a terminal\n";
 constexpr const char* kNoFolder =
     "cardvale: there is no folder to play in: neither XDG_DATA_HOME nor HOME is set to a full "
@@ -30,7 +30,7 @@ class CommandTest : public InTempDirectory {
     fs::copy_file(CARDVALE_LAUNCHER, "stage/bin/cardvale");
     fs::create_directories("stage/libexec/cardvale");
     fs::create_symlink(CARDVALE_BINARY, "stage/libexec/cardvale/cardvale");
-    fs::create_directories("stage/share/cardvale");
+    fs::create_directories("stage/share/cardvale/template");
     fs::copy_file(fs::path(CARDVALE_SOURCE_DIR) / "data/CARDVALE.HST", kTemplate);
     fs::create_directories("start");
     fs::create_directories("home");
@@ -46,10 +46,12 @@ class CommandTest : public InTempDirectory {
     return result;
   }
 
-  // Runs the command in start/ with only PATH and the settings given; its status and stderr.
-  int run(const std::string& settings, std::string& err) const {
-    const std::string command = "cd start && env -i PATH=\"$PATH\" " + here(settings) +
-                                " ../stage/bin/cardvale </dev/null >../out 2>../err";
+  // Runs the command in the start folder with only PATH and the settings given; its status and
+  // stderr.
+  int run(const std::string& settings, std::string& err, const std::string& start = "start") const {
+    const std::string command = "cd '" + start + "' && env -i PATH=\"$PATH\" " + here(settings) +
+                                " '" + here("@/stage/bin/cardvale") + "' </dev/null >'" +
+                                here("@/out") + "' 2>'" + here("@/err") + "'";
     const int status = std::system(command.c_str());
     err = readFile("err");
     EXPECT_EQ(readFile("out"), "");
@@ -84,11 +86,13 @@ TEST_F(CommandTest, PicksOrMakesTheGameFolderOrSaysInOneLineWhyNot) {
        Template::Shipped, 4,
        "cardvale: cannot make the game folder @/file/?[1m??x/cardvale: Not a directory\n", nullptr},
       {"no template", "HOME=@/home", Template::Missing, 4,
-       "cardvale: cannot read the score-file template @/stage/share/cardvale/CARDVALE.HST: No "
+       "cardvale: cannot read the score-file template "
+       "@/stage/share/cardvale/template/CARDVALE.HST: No "
        "such file or directory\n",
        nullptr},
       {"empty template", "HOME=@/home", Template::Empty, 4,
-       "cardvale: the score-file template @/stage/share/cardvale/CARDVALE.HST is empty\n", nullptr},
+       "cardvale: the score-file template @/stage/share/cardvale/template/CARDVALE.HST is empty\n",
+       nullptr},
   };
   const std::string shipped = readFile(kTemplate);
   for (const Case& c : cases) {
@@ -112,6 +116,51 @@ TEST_F(CommandTest, PicksOrMakesTheGameFolderOrSaysInOneLineWhyNot) {
       EXPECT_FALSE(fs::exists("data"));
     }
     EXPECT_TRUE(fs::is_empty("start"));
+  }
+}
+
+// Wherever the template is reached from, as the start folder's score file or as the game folder,
+// the command refuses to play on it: a game would write its table into the template.
+TEST_F(CommandTest, RefusesToPlayOnTheTemplate) {
+  enum class Route { None, SymbolicLink, HardLink };
+  struct Case {
+    const char* label;
+    const char* start;
+    Route route;       // how start/CARDVALE.HST or the game folder reaches the template
+    const char* name;  // the name made, for a route
+    const char* target;
+    const char* settings;
+    const char* err;
+  };
+  const char* kStartRefused =
+      "cardvale: this folder's CARDVALE.HST is the score-file template "
+      "@/stage/share/cardvale/template/CARDVALE.HST: start cardvale in another folder\n";
+  const Case cases[] = {
+      {"started in the template's folder", "stage/share/cardvale/template", Route::None, "", "",
+       "HOME=@/home", kStartRefused},
+      {"a link to the template", "start", Route::SymbolicLink, "start/CARDVALE.HST", kTemplate,
+       "HOME=@/home", kStartRefused},
+      {"a hard link of the template", "start", Route::HardLink, "start/CARDVALE.HST", kTemplate,
+       "HOME=@/home", kStartRefused},
+      {"a game folder that is the template's", "start", Route::SymbolicLink, "data/cardvale",
+       "stage/share/cardvale/template", "XDG_DATA_HOME=@/data HOME=@/home",
+       "cardvale: the game folder @/data/cardvale holds the score-file template "
+       "@/stage/share/cardvale/template/CARDVALE.HST: install the template in a folder of its "
+       "own\n"},
+  };
+  const std::string shipped = readFile(kTemplate);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all("data");
+    fs::create_directories("data");
+    if (c.route == Route::SymbolicLink) fs::create_symlink(directory() / c.target, c.name);
+    if (c.route == Route::HardLink) fs::create_hard_link(c.target, c.name);
+    std::string err;
+    EXPECT_EQ(run(c.settings, err, c.start), 4);
+    EXPECT_EQ(err, here(c.err));
+    EXPECT_FALSE(fs::exists("home/.local"));
+    EXPECT_EQ(readFile(kTemplate), shipped);
+    fs::remove("start/CARDVALE.HST");
   }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed cardvale command: the folder it plays in, the one it makes, the line it prints
-# when it cannot, and a whole game played in the player's own folder (in tmux).
-#   launcher_test.sh SOURCE_DIR BUILD_DIR folders|game
+# when it cannot, a whole game played in the player's own folder (in tmux), and games with the
+# game installed for the player alone.
+#   launcher_test.sh SOURCE_DIR BUILD_DIR folders|game|user_install
 set -euo pipefail
 source_dir=$1
 build_dir=$2
@@ -15,7 +16,7 @@ chmod 755 "$work"
 DESTDIR="$work/stage" cmake --install "$build_dir" --prefix /cardvale >/dev/null
 root=$work/stage/cardvale
 command=$root/bin/cardvale
-template=$root/share/cardvale/CARDVALE.HST
+template=$root/share/cardvale/template/CARDVALE.HST
 fail() { echo "$*"; exit 1; }
 
 # Runs the command without a terminal in folder $1, with the environment after it; the game
@@ -107,13 +108,14 @@ if [ "$what" = folders ]; then
   # A moved installation still finds its game program and template.
   mv "$work/stage/cardvale" "$work/stage/moved"
   command=$work/stage/moved/bin/cardvale
-  "$command" --help | grep -qF "$work/stage/moved/share/cardvale/CARDVALE.HST" ||
+  moved_template=$work/stage/moved/share/cardvale/template/CARDVALE.HST
+  "$command" --help | grep -qF "$moved_template" ||
     fail "--help of a moved installation: $("$command" --help)"
   home=$work/home4
   mkdir "$home"
   play "$work/elsewhere" HOME="$home"
   expect_game_ran "moved installation"
-  cmp "$home/.local/share/cardvale/CARDVALE.HST" "$work/stage/moved/share/cardvale/CARDVALE.HST"
+  cmp "$home/.local/share/cardvale/CARDVALE.HST" "$moved_template"
 
   # When there is no folder to be had, one line says why, and nothing is left half made.
   touch "$work/file"
@@ -128,17 +130,17 @@ if [ "$what" = folders ]; then
     play "$work/elsewhere" ${setting:+"$setting"}
     expect_refused "$name" "$message"
   done
-  mv "$work/stage/moved/share/cardvale/CARDVALE.HST" "$work/template"
+  mv "$moved_template" "$work/template"
   play "$work/elsewhere" HOME="$work/home5"
   expect_refused "no template" \
-    "cannot read the score-file template $work/stage/moved/share/cardvale/CARDVALE.HST: No such file"
+    "cannot read the score-file template $moved_template: No such file"
   [ ! -e "$work/home5/.local/share/cardvale/CARDVALE.HST" ] || fail "a score file without template"
-  : >"$work/stage/moved/share/cardvale/CARDVALE.HST"
+  : >"$moved_template"
   play "$work/elsewhere" HOME="$work/home5"
   expect_refused "empty template" \
-    "the score-file template $work/stage/moved/share/cardvale/CARDVALE.HST is empty"
+    "the score-file template $moved_template is empty"
   [ ! -e "$work/home5/.local/share/cardvale/CARDVALE.HST" ] || fail "a score file from an empty template"
-  mv "$work/template" "$work/stage/moved/share/cardvale/CARDVALE.HST"
+  mv "$work/template" "$moved_template"
 
   # A home whose folder may not be written, as a user who is not its owner (or, run by a user,
   # one without write permission).
@@ -163,63 +165,71 @@ if [ "$what" = folders ]; then
   exit 0
 fi
 
-# A whole automatic game through the command, started in a folder without a score file: the
-# game program runs in the player's folder and records the game there, with the strategy file.
 if ! command -v tmux >/dev/null; then
-  echo "skipped: tmux is not installed: the game through the command is not tested"
+  echo "skipped: tmux is not installed: the games through the command are not tested"
   exit 77
 fi
+source "$(dirname "$0")/support/tmux_games.sh"
+
+if [ "$what" = game ]; then
+  # A whole automatic game through the command, started in a folder without a score file: the
+  # game program runs in the player's folder and records the game there, with the strategy file.
+  home=$work/home
+  mkdir "$home" "$work/elsewhere"
+  start_game game "$work/elsewhere" env -i PATH="$PATH" TERM=xterm-256color LANG=C.UTF-8 \
+    HOME="$home" "$command"
+  automatic_game game Ann mine
+  shell=$(tmux_ display -p -t games:game '#{pane_pid}')
+  game=$(cat "/proc/$shell/task/$shell/children")
+  game=${game%% *}
+  [ "$(readlink "/proc/$game/cwd")" = "$home/.local/share/cardvale" ] ||
+    fail "the game plays in $(readlink "/proc/$game/cwd")"
+  [ "$(readlink "/proc/$game/exe")" = "$root/libexec/cardvale/cardvale" ] ||
+    fail "the game program is $(readlink "/proc/$game/exe")"
+  finish_game game
+  status=$(cat "$work/game.status")
+  [ "$status" = 0 ] || fail "the game ended with status $status"
+  folder=$home/.local/share/cardvale
+  [ "$(head -n 1 "$folder/CARDVALE.HST")" = $' 1 \r' ] ||
+    fail "the score file does not count the game: $(head -n 2 "$folder/CARDVALE.HST")"
+  test -f "$folder/MINE.KST" || fail "no strategy file in $folder: $(ls "$folder")"
+  [ -z "$(ls "$work/elsewhere")" ] || fail "the start folder got $(ls "$work/elsewhere")"
+  echo "a game through the command: ok"
+  exit 0
+fi
+
+# make install with PREFIX=~/.local, where share/cardvale is also the player's game folder: two
+# games, a second make install and make uninstall leave the player's table with both games.
 home=$work/home
 mkdir "$home" "$work/elsewhere"
-cat >"$work/run.sh" <<SCRIPT
-cd '$work/elsewhere'
-env -i PATH="\$PATH" TERM=xterm-256color LANG=C.UTF-8 HOME='$home' '$command'
-echo \$? >'$work/status'
-exec cat >/dev/null
-SCRIPT
-# The server listens in the test's folder, which goes with it.
-tmux_() { env -u TMUX tmux -f /dev/null -S "$work/tmux" "$@"; }
-# exec: the script is the pane's process, whatever shell the user logs in with.
-tmux_ new-session -d -x 80 -y 25 "exec sh '$work/run.sh'"
-# Types the keys once the screen shows the text.
-answer() {
-  for _ in $(seq 200); do
-    if tmux_ capture-pane -p | grep -qF -- "$1"; then
-      shift
-      tmux_ send-keys "$@"
-      return
-    fi
-    sleep 0.05
-  done
-  fail "the screen does not show \"$1\": $(tmux_ capture-pane -p)"
-}
-answer " Press Enter to continue" Enter
-answer " Enter your name:" Ann Enter
-shell=$(tmux_ display -p '#{pane_pid}')
-game=$(cat "/proc/$shell/task/$shell/children")
-game=${game%% *}
-[ "$(readlink "/proc/$game/cwd")" = "$home/.local/share/cardvale" ] ||
-  fail "the game plays in $(readlink "/proc/$game/cwd")"
-[ "$(readlink "/proc/$game/exe")" = "$root/libexec/cardvale/cardvale" ] ||
-  fail "the game program is $(readlink "/proc/$game/exe")"
-answer "(£20-£1,000) £" 100 Enter
-answer "(£5-£25) £" 5 Enter
-answer "test an automatic strategy (2)?" 2 Enter
-answer "Yes (Y) or No (N) ?" n Enter
-answer "how many hands do you want to play at most?" 3 Enter
-answer "at what level of chips will you walk away £" 1000 Enter
-for value in 2 3 4 5 6 7 8 9 10 11; do
-  answer "worth $value then stand at" 17 Enter
+as_player=(env -i PATH="$PATH" TERM=xterm-256color LANG=C.UTF-8 HOME="$home")
+"${as_player[@]}" make -s -C "$source_dir" install BUILD="$build_dir" PREFIX="$home/.local" \
+  >/dev/null
+table=$home/.local/share/cardvale/CARDVALE.HST
+games_played() { sed -n '1s/^ *\([0-9]*\) *\r$/\1/p' "$table"; }
+for game in 1 2; do
+  start_game "game$game" "$work/elsewhere" "${as_player[@]}" "$home/.local/bin/cardvale"
+  automatic_game "game$game" "Player $game" "mine$game"
+  finish_game "game$game"
+  status=$(cat "$work/game$game.status")
+  [ "$status" = 0 ] || fail "game $game ended with status $status"
+  [ "$(games_played)" = "$game" ] || fail "after game $game the table counts $(games_played) games"
 done
-answer "save this strategy as:" mine Enter
-answer "cash in your chips!" Enter
-answer "High Scores" Enter
-answer "Press Enter to finish" Enter
-for _ in $(seq 200); do [ -s "$work/status" ] && break; sleep 0.05; done
-[ "$(cat "$work/status")" = 0 ] || fail "the game ended with status $(cat "$work/status")"
-folder=$home/.local/share/cardvale
-[ "$(head -n 1 "$folder/CARDVALE.HST")" = $' 1 \r' ] ||
-  fail "the score file does not count the game: $(head -n 2 "$folder/CARDVALE.HST")"
-test -f "$folder/MINE.KST" || fail "no strategy file in $folder: $(ls "$folder")"
-[ -z "$(ls "$work/elsewhere")" ] || fail "the start folder got $(ls "$work/elsewhere")"
-echo "a game through the command: ok"
+"${as_player[@]}" make -s -C "$source_dir" install BUILD="$build_dir" PREFIX="$home/.local" \
+  >/dev/null
+[ "$(games_played)" = 2 ] || fail "after make install again the table counts $(games_played) games"
+# The template is the shipped one still.
+cmp "$home/.local/share/cardvale/template/CARDVALE.HST" "$source_dir/data/CARDVALE.HST"
+# The template's folder is no folder to play in.
+status=0
+(cd "$home/.local/share/cardvale/template" && "${as_player[@]}" "$home/.local/bin/cardvale" \
+  </dev/null >/dev/null 2>"$work/err") || status=$?
+[ "$status" -eq 4 ] && grep -q "is the score-file template" "$work/err" ||
+  fail "started in the template's folder: status $status, $(cat "$work/err")"
+"${as_player[@]}" make -s -C "$source_dir" uninstall BUILD="$build_dir" >/dev/null
+[ "$(games_played)" = 2 ] || fail "after make uninstall the table counts $(games_played) games"
+left=$(cd "$home/.local" && find . -type f | LC_ALL=C sort)
+[ "$left" = "./share/cardvale/CARDVALE.HST
+./share/cardvale/MINE1.KST
+./share/cardvale/MINE2.KST" ] || fail "left after make uninstall:"$'\n'"$left"
+echo "make install for the player alone, two games, again and uninstall: ok"

@@ -42,13 +42,19 @@ fi
 
 # Both programs answer --version without a terminal; the game program, started without one
 # for a game, says so and ends with status 2.
-# --help names the template where it is installed; any other argument is ignored.
-for program in bin/cardvale libexec/cardvale/cardvale; do
+# --help names the template where it is installed; the command's names the shared table too.
+# Any other argument is ignored.
+for case in "bin/cardvale;[--shared] [--help | --version];/var/games/cardvale" \
+  "libexec/cardvale/cardvale;[--help | --version];"; do
+  IFS=";" read -r program usage shared <<<"$case"
   version=$("$root/$program" other --version --help </dev/null)
   [ "$version" = "cardvale 1.08" ] || { echo "$program --version: $version"; exit 1; }
   help=$("$root/$program" --help </dev/null)
-  [[ $help == "Usage: cardvale [--help | --version]"*"$root/share/cardvale/template/CARDVALE.HST"*"man 6 cardvale"* ]] ||
+  [[ $help == "Usage: cardvale $usage"*"$root/share/cardvale/template/CARDVALE.HST"*"man 6 cardvale"* ]] ||
     { echo "$program --help:"; echo "$help"; exit 1; }
+  if [ -n "$shared" ] && [[ $help != *"shared table, $shared:"*"  --shared "* ]]; then
+    echo "$program --help does not name the shared table:"; echo "$help"; exit 1
+  fi
 done
 status=0
 "$root/libexec/cardvale/cardvale" </dev/null >/dev/null 2>"$stage/stderr" || status=$?

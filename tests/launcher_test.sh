@@ -19,14 +19,18 @@ command=$root/bin/cardvale
 template=$root/share/cardvale/template/CARDVALE.HST
 fail() { echo "$*"; exit 1; }
 
-# Runs the command without a terminal in folder $1, with the environment after it; the game
-# program it starts then ends at once with status 2. Sets status, out and err.
+# Runs the command without a terminal in folder $1, with the environment after it and the
+# arguments after a --; the game program it starts then ends at once with status 2. Sets status,
+# out and err.
 play() {
   local folder=$1
+  local -a settings=()
   shift
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do settings+=("$1") && shift; done
+  [ $# -eq 0 ] || shift
   status=0
-  (cd "$folder" && env -i PATH="$PATH" "$@" "$command" </dev/null >"$work/out" 2>"$work/err") ||
-    status=$?
+  (cd "$folder" && env -i PATH="$PATH" "${settings[@]}" "$command" "$@" </dev/null >"$work/out" \
+    2>"$work/err") || status=$?
   out=$(cat "$work/out")
   err=$(cat "$work/err")
 }
@@ -130,6 +134,15 @@ if [ "$what" = folders ]; then
     play "$work/elsewhere" ${setting:+"$setting"}
     expect_refused "$name" "$message"
   done
+  # --shared, on a machine without the shared table.
+  if [ -e /var/games/cardvale ] || getent group cardvale >/dev/null; then
+    echo "skipped: this machine has a shared table: cardvale --shared without one is not tested"
+  else
+    play "$work/elsewhere" HOME="$work/home-shared" -- --shared
+    expect_refused "--shared without a shared table" "there is no shared table on this machine: \
+ask the administrator to set up /var/games/cardvale for group cardvale (man 6 cardvale says how)"
+    [ ! -e "$work/home-shared" ] || fail "--shared made $work/home-shared"
+  fi
   mv "$moved_template" "$work/template"
   play "$work/elsewhere" HOME="$work/home5"
   expect_refused "no template" \

@@ -13,8 +13,9 @@ std::string usageText(Program program) {
   const bool command = program == Program::Command;
   const std::string scoreTemplate = command ? installedFile(kTemplateFromCommand, kTemplatePath)
                                             : installedFile(kTemplateFromProgram, kTemplatePath);
-  std::string text =
-      "Usage: cardvale [--help | --version]\n"
+  std::string text = command ? "Usage: cardvale [--shared] [--help | --version]\n"
+                             : "Usage: cardvale [--help | --version]\n";
+  text +=
       "\n"
       "Casino blackjack for the terminal. Bring \u00a320 to \u00a31,000 of chips, stake "
       "\u00a35 to\n"
@@ -34,7 +35,17 @@ std::string usageText(Program program) {
         "when XDG_DATA_HOME is not set), which it makes on first use with a copy of\n" +
         scoreTemplate +
         ".\n"
-        "Strategy files (NAME.KST) go in the same folder unless the name has a folder.\n";
+        "Strategy files (NAME.KST) go in the same folder unless the name has a folder.\n"
+        "\n"
+        "With --shared it plays on the machine's shared table, " +
+        std::string(kSharedFolder) +
+        ":\n"
+        "one score table for all the members of group " +
+        kSharedGroup +
+        ". Strategy files saved\n"
+        "there are shared with the other players. The administrator adds a player with\n"
+        "'adduser NAME " +
+        kSharedGroup + "'; the player then logs in again.\n";
   } else {
     text +=
         "Files: this game program plays in the folder it is started in. That folder must\n"
@@ -45,8 +56,9 @@ std::string usageText(Program program) {
         "Strategy files (NAME.KST) go in the same folder unless the name has a folder.\n"
         "The cardvale command picks a folder for you.\n";
   }
+  text += "\n";
+  if (command) text += "  --shared   play on the shared table\n";
   text +=
-      "\n"
       "  --help     show this and exit\n"
       "  --version  show the version and exit\n"
       "\n"

@@ -1,5 +1,5 @@
-// The cardvale command: answers --help and --version, picks the game folder and starts the game
-// program in it, which then plays as in any folder.
+// The cardvale command: answers --help and --version, picks the game folder (or the shared
+// table's, with --shared) and starts the game program in it, which then plays as in any folder.
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +11,7 @@
 #include "app/usage_text.h"
 #include "install_paths.h"
 #include "launcher/folder_choice.h"
+#include "launcher/shared_table.h"
 #include "records/game_folder.h"
 #include "records/score_file.h"
 
@@ -51,7 +52,10 @@ int main(int argc, char** argv) {
   // Found before the folder changes, since the paths may be relative to this program.
   const std::string program = installedFile(kProgramFromCommand, kProgramPath);
   const std::string scoreTemplate = installedFile(kTemplateFromCommand, kTemplatePath);
-  if (startFolderHasScoreFile()) {
+  if (wantsSharedTable(argc, argv)) {
+    std::string why;
+    if (!enterSharedTable(scoreTemplate, why)) return fail(why);
+  } else if (startFolderHasScoreFile()) {
     if (scoreFileIsTemplate(".", scoreTemplate)) {
       return fail("this folder's " + std::string(kScoreFileName) + " is the score-file template " +
                   scoreTemplate + ": start cardvale in another folder");

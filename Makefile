@@ -75,6 +75,8 @@ install: configure
 # Removes the files that the last `make install` from this build put in place (its list in
 # install_manifest.txt, under the same DESTDIR), then the game's own folders once empty: with
 # PREFIX=~/.local, share/cardvale is also the player's game folder, which stays with its table.
+# The shared table, which make install run by root may have set up, stays too: it says how to
+# remove it.
 uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "$(BUILD)/install_manifest.txt: nothing installed"; exit 1; }
 	@while IFS= read -r file || [ -n "$$file" ]; do file="$(DESTDIR)$$file"; rm -f "$$file"; \
@@ -83,6 +85,11 @@ uninstall:
 	    *) false;; esac; do folder="$${folder%/*}"; done; \
 	done <$(BUILD)/install_manifest.txt
 	rm -f $(BUILD)/install_manifest.txt
+	@shared=$$(sed -n 's/^CARDVALE_SHARED_FOLDER:INTERNAL=//p' $(BUILD)/CMakeCache.txt); \
+	group=$$(sed -n 's/^CARDVALE_SHARED_GROUP:INTERNAL=//p' $(BUILD)/CMakeCache.txt); \
+	if [ -z "$(DESTDIR)" ] && [ "$$(id -u)" = 0 ] && [ -d "$$shared" ]; then \
+	  echo "The shared table $$shared stays, with the players' games: to remove it and its"; \
+	  echo "group, rm -r $$shared && delgroup $$group"; fi
 
 # The Debian package cardvale_VERSION_ARCH.deb in $(DEB_OUT), built in a folder of its own
 # for the Debian layout (needs dpkg-dev).

@@ -31,10 +31,11 @@ test -x "$root/libexec/cardvale/cardvale"
 # The manual page names the folders of the prefix installed to, and man finds nothing to warn of.
 page=$root/share/man/man6/cardvale.6
 for path in "$prefix/share/cardvale/template/CARDVALE.HST" "$prefix/bin/cardvale" \
-  "$prefix/libexec/cardvale/cardvale" '"Cardvale 1.08"'; do
+  "$prefix/libexec/cardvale/cardvale" '"Cardvale 1.08"' "adduser NAME cardvale" \
+  "install \\-o root \\-g cardvale \\-m 0664 \\e"; do
   grep -qF -- "$path" "$page" || { echo "the manual page does not name $path"; exit 1; }
 done
-if grep -n '/usr/local\|@' "$page"; then echo "the manual page names another prefix"; exit 1; fi
+if grep -n '/usr/local/\|@' "$page"; then echo "the manual page names another prefix"; exit 1; fi
 if command -v man >/dev/null; then
   warnings=$(man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || { echo "man warns:"; echo "$warnings"; exit 1; }

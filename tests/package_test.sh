@@ -28,7 +28,12 @@ fields=("Package=cardvale" "Version=1.08" "Section=games" "Priority=optional"
 for pair in "${fields[@]}"; do
   [ "$(field "${pair%%=*}")" = "${pair#*=}" ] || fail "${pair%%=*}: $(field "${pair%%=*}")"
 done
-[[ $(field Depends) == *"libc6 (>= "*"libstdc++6 (>= "* ]] || fail "Depends: $(field Depends)"
+[[ $(field Depends) == "adduser, "*"libc6 (>= "*"libstdc++6 (>= "* ]] || fail "Depends: $(field Depends)"
+# The maintainer scripts that set up the shared table (on dpkg itself: shared_table_test.sh).
+dpkg-deb -e "$package" "$work/control"
+for script in postinst postrm; do
+  [ -x "$work/control/$script" ] && sh -n "$work/control/$script" || fail "$script: not a sound script"
+done
 
 root=$work/root
 dpkg-deb -x "$package" "$root"

@@ -2,7 +2,7 @@
 # Builds the Debian package cardvale_VERSION_ARCH.deb: the command in /usr/games, the game
 # program in /usr/lib/games/cardvale, the manual page, the template in
 # /usr/share/games/cardvale/template, and the copyright and changelog, with Debian's build flags,
-# stripped, owned by root.
+# stripped, owned by root; its maintainer scripts set up the shared table in /var/games.
 #   make_deb.sh SOURCE_DIR BUILD_DIR OUTPUT_DIR [JOBS]
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
@@ -10,6 +10,7 @@ build_dir=$(mkdir -p "$2" && cd "$2" && pwd)
 output_dir=$(mkdir -p "$3" && cd "$3" && pwd)
 jobs=${4:-2}
 here=$source_dir/packaging/deb
+templatedir=share/games/cardvale/template
 
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -17,7 +18,7 @@ cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
   -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
   -DCARDVALE_INSTALL_PROGRAMDIR=lib/games/cardvale \
-  -DCARDVALE_INSTALL_TEMPLATEDIR=share/games/cardvale/template -DCARDVALE_INSTALL_LICENSE=OFF >/dev/null
+  -DCARDVALE_INSTALL_TEMPLATEDIR=$templatedir -DCARDVALE_INSTALL_LICENSE=OFF >/dev/null
 cmake --build "$build_dir" -j "$jobs" --target cardvale cardvale_launcher
 
 # The tree of the package, where dpkg-shlibdeps looks for it (debian/PACKAGE beside a control).
@@ -57,7 +58,18 @@ mkdir -p "$root/DEBIAN"
 depends=$(cd "$scratch" && dpkg-shlibdeps -O debian/cardvale/usr/games/cardvale \
   debian/cardvale/usr/lib/games/cardvale/cardvale | sed -n 's/^shlibs:Depends=//p')
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+# The maintainer scripts: the shared table in /var/games, with the functions that make install
+# uses too, and its group, made by adduser.
+cache() { sed -n "s/^$1:[A-Z]*=//p" "$build_dir/CMakeCache.txt"; }
+for script in postinst postrm; do
+  sed -e "/^#SHARED_TABLE#\$/{r $source_dir/packaging/shared_table.sh" -e 'd}' \
+    -e "s|@FOLDER@|$(cache CARDVALE_SHARED_FOLDER)|g" -e "s|@GROUP@|$(cache CARDVALE_SHARED_GROUP)|g" \
+    -e "s|@TEMPLATE@|/usr/$templatedir/CARDVALE.HST|g" \
+    "$here/$script.in" >"$root/DEBIAN/$script"
+  chmod 755 "$root/DEBIAN/$script"
+done
+
+version=$(cache CMAKE_PROJECT_VERSION)
 arch=$(dpkg --print-architecture)
 (cd "$root" && find usr -type f | LC_ALL=C sort | xargs md5sum) >"$root/DEBIAN/md5sums"
 size=$(du -sk --exclude=DEBIAN "$root" | cut -f1)

@@ -8,6 +8,7 @@
 #                                      summary, saving a new strategy as STRATEGY
 #   finish_game NAME                   goes on from the summary to the end; the status is then in
 #                                      $work/NAME.status
+#   end_game NAME                      the same, once Enter has been typed on the summary
 tmux_() { env -u TMUX tmux -f /dev/null -S "$work/tmux" "$@"; }
 
 start_game() {
@@ -56,8 +57,12 @@ automatic_game() {
 }
 
 finish_game() {
+  answer "$1" "cash in your chips!" Enter
+  end_game "$1"
+}
+
+end_game() {
   local name=$1
-  answer "$name" "cash in your chips!" Enter
   answer "$name" "High Scores" Enter
   answer "$name" "Press Enter to finish" Enter
   for _ in $(seq 200); do [ -s "$work/$name.status" ] && return; sleep 0.05; done

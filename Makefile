@@ -75,11 +75,16 @@ install: configure
 # Removes the files that the last `make install` from this build put in place (its list in
 # install_manifest.txt, under the same DESTDIR), then the game's own folders once empty: with
 # PREFIX=~/.local, share/cardvale is also the player's game folder, which stays with its table.
+# A score file that games were played on is kept: an install from before the template had a
+# folder of its own listed the player's own table as the template.
 # The shared table, which make install run by root may have set up, stays too: it says how to
 # remove it.
 uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "$(BUILD)/install_manifest.txt: nothing installed"; exit 1; }
-	@while IFS= read -r file || [ -n "$$file" ]; do file="$(DESTDIR)$$file"; rm -f "$$file"; \
+	@while IFS= read -r file || [ -n "$$file" ]; do file="$(DESTDIR)$$file"; \
+	  case "$$file" in */CARDVALE.HST) cmp -s "$$file" data/CARDVALE.HST || \
+	    { echo "$$file is kept: it is no longer the template, but a table"; continue; };; esac; \
+	  rm -f "$$file"; \
 	  folder="$${file%/*}"; \
 	  while case "$$folder" in */cardvale | */cardvale/template) rmdir "$$folder" 2>/dev/null;; \
 	    *) false;; esac; do folder="$${folder%/*}"; done; \

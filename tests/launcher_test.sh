@@ -245,4 +245,10 @@ left=$(cd "$home/.local" && find . -type f | LC_ALL=C sort)
 [ "$left" = "./share/cardvale/CARDVALE.HST
 ./share/cardvale/MINE1.KST
 ./share/cardvale/MINE2.KST" ] || fail "left after make uninstall:"$'\n'"$left"
+# An install from before the template had a folder of its own listed the table as the template:
+# its make uninstall keeps the table, saying so.
+echo "$table" >"$build_dir/install_manifest.txt"
+out=$("${as_player[@]}" make -s -C "$source_dir" uninstall BUILD="$build_dir")
+[ "$(games_played)" = 2 ] && [ "$out" = "$table is kept: it is no longer the template, but a table" ] ||
+  fail "make uninstall of an older install: $out; the table counts $(games_played) games"
 echo "make install for the player alone, two games, again and uninstall: ok"

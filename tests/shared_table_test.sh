@@ -153,6 +153,7 @@ mv "$work/table" "$table"
 # name: the game ends on the error screen, and Bob's file is as it was.
 cases=(
   "a link as the strategy file|PLAN.KST|$work/home-$bob/SECRET.KST|plan"
+  "a link as a folder of the name|plans|$work/home-$bob|plans/secret"
 )
 printf "Bob's own\r\n" >"$work/home-$bob/SECRET.KST"
 chown "$bob:$bob" "$work/home-$bob/SECRET.KST"

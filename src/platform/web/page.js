@@ -7,18 +7,15 @@ var cardvaleFiles = { folder: '', known: new Map(), written: new Set(), unkept: 
 // the canvas, and the promises that the game's waits are suspended on.
 var cardvalePage = (function () {
   'use strict';
-  var kColumns = 80, kRows = 25;
+  // The grid's size, as the game gives it when its platform starts.
+  var kColumns = 0, kRows = 0;
   // The cell of the PC's 720x400 text screen; the canvas scales it to the window.
   var kCellWidth = 9, kCellHeight = 16, kBaseline = 12, kFontSize = 15;
   var kVga = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500',
     '#aaaaaa', '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55',
     '#ffffff'];
-  // Scan codes of the extended keys, by the browser's key names.
-  var kExtended = {
-    ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79, PageUp: 73,
-    PageDown: 81, Insert: 82, Delete: 83, F1: 59, F2: 60, F3: 61, F4: 62, F6: 64, F7: 65,
-    F8: 66, F9: 67, F10: 68
-  };
+  // Scan codes of the extended keys, by the browser's key names, as the game gives them.
+  var kExtended = new Map();
   // Tab is not the game's: it moves the focus on, out of the game. F5 reloads, as ever.
   var kControl = { Enter: 13, Backspace: 8, Escape: 27 };
   // A screen reader hears at most this many changed rows at a time.
@@ -26,7 +23,7 @@ var cardvalePage = (function () {
 
   var glyphs = new Array(256).fill(' ');
   var fromUnicode = new Map();
-  var cells = new Uint8Array(kRows * kColumns * 3);
+  var cells = new Uint8Array(0);
   var cursor = { row: 1, column: 1, visible: false };
   var border = 0, borderDrawn = -1;
   var keys = [];
@@ -65,7 +62,7 @@ var cardvalePage = (function () {
     keys: [['Enter', 13], ['C', 67], ['D', 68], ['Space', 32], ['S', 83], ['Q', 81], ['Y', 89],
       ['N', 78]]
   };
-  var rowsSaid = new Array(kRows).fill('');
+  var rowsSaid = [];
   // The version this page runs, by the name its service worker gives the version's cache.
   var kRelease = 'cardvale-@PROJECT_VERSION@';
   var newRelease = false, gamesBegun = 0;
@@ -203,6 +200,7 @@ var cardvalePage = (function () {
 
   // Fits the grid into the window, keeping its proportions; the border colour fills the rest.
   function fit() {
+    if (!kRows) return;  // the game has not given the grid yet
     var ratio = window.devicePixelRatio || 1;
     var width = kColumns * kCellWidth, height = kRows * kCellHeight;
     // The notices take their room above the grid, the keys of a touch screen theirs below it.
@@ -265,8 +263,8 @@ var cardvalePage = (function () {
     var key = event.key;
     if (key in kControl) {
       pushKey(kControl[key], 0);
-    } else if (key in kExtended) {
-      pushKey(0, kExtended[key]);
+    } else if (kExtended.has(key)) {
+      pushKey(0, kExtended.get(key));
     } else if (key.length >= 1 && [...key].length === 1) {
       if (!pushCharacter(key)) return;
     } else {
@@ -480,7 +478,6 @@ var cardvalePage = (function () {
     typing = document.getElementById('typing');
     rowsText = document.getElementById('rows');
     saidRegion = document.getElementById('said');
-    for (var row = 0; row < kRows && rowsText; row++) rowsText.appendChild(document.createElement('div'));
     window.addEventListener('resize', fit);
     window.addEventListener('keydown', onKeyDown);
     window.addEventListener('paste', onPaste);
@@ -500,12 +497,29 @@ var cardvalePage = (function () {
       typing.focus();
     }
     watchReleases();
+    started = true;
+    if (kRows) buildGrid();
+  }
+
+  // The grid's cells, its rows as text and the canvas, once the page has started and the game
+  // has given the grid's size, whichever comes last.
+  var started = false;
+  function buildGrid() {
+    cells = new Uint8Array(kRows * kColumns * 3);
+    rowsSaid = new Array(kRows).fill('');
+    for (var row = 0; row < kRows && rowsText; row++) rowsText.appendChild(document.createElement('div'));
     fit();
   }
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
   else start();
 
   return {
+    setGrid: function (rows, columns) {
+      kRows = rows;
+      kColumns = columns;
+      if (started) buildGrid();
+    },
+    setScanCode: function (key, scanCode) { kExtended.set(key, scanCode); },
     setGlyph: function (code, codePoint) {
       glyphs[code] = String.fromCodePoint(codePoint);
       // The first code of a glyph is its code when typed; 0 shows as the space's blank.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "platform/cp437_glyphs.h"
 
@@ -18,9 +19,13 @@ EM_JS(void, cv_set_glyph, (int code, int codePoint), { cardvalePage.setGlyph(cod
 EM_JS(int, cv_take_key, (), { return cardvalePage.takeKey(); });
 EM_JS(void, cv_share_key_count, (volatile std::int32_t * count),
       { cardvalePage.shareKeyCount(count); });
+EM_JS(void, cv_set_grid, (int rows, int columns), { cardvalePage.setGrid(rows, columns); });
+EM_JS(void, cv_set_scan_code, (const char* key, int scanCode),
+      { cardvalePage.setScanCode(UTF8ToString(key), scanCode); });
 EM_JS(void, cv_show,
-      (const void* cells, int cursorRow, int cursorColumn, int cursorVisible, int border), {
-        cardvalePage.show(HEAPU8.subarray(cells, cells + 6000), cursorRow, cursorColumn,
+      (const void* cells, int size, int cursorRow, int cursorColumn, int cursorVisible, int border),
+      {
+        cardvalePage.show(HEAPU8.subarray(cells, cells + size), cursorRow, cursorColumn,
                           cursorVisible, border);
       });
 EM_JS(double, cv_test_seed, (), { return cardvalePage.testSeed(); });
@@ -123,6 +128,23 @@ void showNotice(const std::string& text) {
 }
 
 WebPlatform::WebPlatform() {
+  cv_set_grid(kRows, kColumns);
+  // The browser's names of the extended keys the game takes; F5 stays the browser's reload.
+  struct NamedKey {
+    const char* name;
+    std::uint8_t scanCode;
+  };
+  const NamedKey extendedKeys[] = {
+      {"ArrowUp", scan::kUp},       {"ArrowDown", scan::kDown},    {"ArrowLeft", scan::kLeft},
+      {"ArrowRight", scan::kRight}, {"Home", scan::kHome},         {"End", scan::kEnd},
+      {"PageUp", scan::kPageUp},    {"PageDown", scan::kPageDown}, {"Insert", scan::kInsert},
+      {"Delete", scan::kDelete},
+  };
+  for (const NamedKey& key : extendedKeys) cv_set_scan_code(key.name, key.scanCode);
+  for (int f = 1; f <= 10; ++f) {
+    if (f == 5) continue;
+    cv_set_scan_code(("F" + std::to_string(f)).c_str(), scan::kF1 + f - 1);
+  }
   for (int code = 0; code < 256; ++code) {
     cv_set_glyph(code, static_cast<int>(cp437Glyph(static_cast<std::uint8_t>(code))));
   }
@@ -158,8 +180,8 @@ CalendarDate WebPlatform::today() {
 // The page keeps the frame and draws it at its next animation frame, so frames shown faster
 // than the display refreshes cost one copy each.
 void WebPlatform::show(const Frame& frame) {
-  cv_show(frame.screen.cells.data(), frame.cursorRow, frame.cursorColumn,
-          frame.cursorVisible ? 1 : 0, frame.border);
+  cv_show(frame.screen.cells.data(), static_cast<int>(sizeof frame.screen.cells), frame.cursorRow,
+          frame.cursorColumn, frame.cursorVisible ? 1 : 0, frame.border);
   yieldIfDue();
 }
 

@@ -230,6 +230,13 @@ for case in "another user|$ann|PREFIX=$prefix" "a staging DESTDIR|root|PREFIX=/u
   "a home|root|PREFIX=$work/home-$ann/.local"; do
   IFS='|' read -r label who settings <<<"$case"
   IFS='|' read -ra settings <<<"$settings"
+  # The source may sit in a folder only root may enter (root's home): then no other user can run
+  # its make.
+  if [ "$who" != root ] &&
+    ! setpriv --reuid="$who" --regid="$who" --clear-groups test -r "$source_dir/Makefile"; then
+    echo "skipped: user $who cannot reach $source_dir: make install by $label is not tested"
+    continue
+  fi
   install_as "$who" "${settings[@]}"
   [ ! -e /var/games/cardvale ] && ! getent group cardvale >/dev/null ||
     fail "make install by $label set up the shared table"

@@ -3,6 +3,7 @@
 #include "core/cp437_text.h"
 #include "core/run_error.h"
 #include "engine/banner_text.h"
+#include "engine/table_rules.h"
 #include "strategy/strategy_file.h"
 #include "ui/colors.h"
 #include "ui/console.h"
@@ -12,6 +13,9 @@
 namespace cardvale {
 
 namespace {
+
+// Below 12 no card can bust the hand, so a strategy stands at 12 or more, and at most at 21.
+constexpr float kLowestStandAt = 12;
 
 // Asks for the walk-away rules: the most hands to play and the chips to leave at.
 void askWalkAway(Game& game) {
@@ -59,7 +63,7 @@ void askStandAt(Game& game) {
   for (std::size_t value = kFirstDealerValue; value <= kLastDealerValue; ++value) {
     float& standAt = strategy.standAt[value];
     // A refused answer repeats the whole line.
-    while (standAt < 12 || standAt > 21) {
+    while (standAt < kLowestStandAt || standAt > kBustLimit) {
       console.printText(" If the dealer's first card is worth");
       printNumber(console, static_cast<float>(value));
       standAt = console.inputNumber("then stand at ", false);

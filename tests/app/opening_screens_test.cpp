@@ -1,11 +1,13 @@
 // The opening screens through the headless console: the banner, the rules, the opening questions.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/run_game.h"
 #include "platform/headless_platform.h"
+#include "support/headless_game.h"
 #include "support/screen_rows.h"
 #include "support/script_end.h"
 
@@ -16,15 +18,11 @@ using testing::rowColors;
 using testing::rowText;
 using testing::rowTrimmed;
 
-class OpeningScreensTest : public ::testing::Test {
+class OpeningScreensTest : public HeadlessGameTest {
  protected:
-  HeadlessPlatform platform;
-  Console console{platform};
   // Below 0.5 a shade character is red, from 0.5 black: the rows alternate red, black, black.
-  SequenceRandom random{{0.1f, 0.7f, 0.5f}};
-  Game game{console, random};
-
-  const Screen& screen() const { return console.screen(); }
+  OpeningScreensTest()
+      : HeadlessGameTest(std::make_unique<SequenceRandom>(std::vector<float>{0.1f, 0.7f, 0.5f})) {}
   // Runs the start-up and the opening questions until the script runs out.
   void runUntilScriptEnds() {
     testing::runsToEnd([&] {

@@ -7,13 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/run_game.h"
 #include "core/run_error.h"
 #include "engine/card_tables.h"
 #include "engine/game.h"
 #include "platform/headless_platform.h"
+#include "support/headless_game.h"
 #include "support/script_end.h"
 #include "support/temp_directory.h"
 #include "ui/console.h"
@@ -22,10 +25,12 @@ namespace cardvale {
 
 using testing::runsToEnd;
 
-class StrategyTest : public InTempDirectory {
+class StrategyTest : public HeadlessGameTest {
  protected:
+  StrategyTest()
+      : HeadlessGameTest(std::make_unique<SequenceRandom>(std::vector<float>{0.25f, 0.75f})) {}
   void SetUp() override {
-    InTempDirectory::SetUp();
+    HeadlessGameTest::SetUp();
 
     GameState& state = game.state;
     setConstants(state);
@@ -40,13 +45,6 @@ class StrategyTest : public InTempDirectory {
   static std::string fixture(const std::string& name) {
     return readFile(std::string(CARDVALE_SOURCE_DIR) + "/tests/strategy/fixtures/" + name);
   }
-
-  const Screen& screen() const { return console.screen(); }
-
-  HeadlessPlatform platform;
-  Console console{platform};
-  SequenceRandom random{{0.25f, 0.75f}};
-  Game game{console, random};
 };
 
 // The text as a whole row of 80 characters.

@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   cardvale::HeadlessPlatform platform;
   cardvale::Console console(platform);
   console.setTextMode();
-  console.moveCursor(1 + data[0] % 24, 1 + data[1] % 80);
+  console.moveCursor(cardvale::Row{1 + data[0] % 24}, cardvale::Column{1 + data[1] % 80});
   std::vector<std::vector<Key>> lines(1);
   for (std::size_t i = 2; i < size; ++i) {
     Key key{data[i], 0};

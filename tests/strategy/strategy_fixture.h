@@ -2,11 +2,7 @@
 // A game on the headless console for the strategy tests, in a fresh working directory of its own,
 // with the screen that the opening questions leave: black on light grey.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>

@@ -118,9 +118,10 @@ FileDescriptor makeUniqueDraft(std::string& pattern) {
   return FileDescriptor{};
 }
 
-// A draft beside the file at target that can stand in for it: the old file's group and mode,
-// and its owner where this user may set it (a new file gets what a new file would). Its path
-// goes to draft; none is held when there can be none.
+// A draft beside the file at target that can stand in for it: the old file's owner, group and
+// mode (a new file gets what a new file would). Its path goes to draft; none is held when there
+// can be none, as for another user's file where this user may not give the draft away: renamed
+// over it, the draft would make the file this user's, a shared table a member's.
 FileDescriptor openDraft(const std::string& target, const struct stat* old, std::string& draft) {
   std::string pattern = draftPattern(target);
   FileDescriptor file;
@@ -152,7 +153,7 @@ FileDescriptor openDraft(const std::string& target, const struct stat* old, std:
          (old == nullptr ||
           (copyAttributes(target, descriptor) && !missesHiddenAttributes(descriptor))) &&
          ::fstat(descriptor, &made) == 0 && (made.st_mode & 07777) == mode &&
-         (old == nullptr || made.st_gid == old->st_gid);
+         (old == nullptr || (made.st_uid == old->st_uid && made.st_gid == old->st_gid));
   if (!kept) {
     file.reset();
     ::unlink(pattern.c_str());

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -289,22 +290,31 @@ TEST_F(SaveLayoutsAsUsersTest, AnUnwritableFileIsRefusedWith75) {
 }
 
 // A file the player may write whose group no new file of the player's can have (Bob's file for
-// everyone to write, in Ann's folder): written in place, so that it keeps its owner and group.
+// everyone to write, or Ann's own in Bob's group, in Ann's folder): written in place, so that it
+// keeps its owner and group.
 TEST_F(SaveLayoutsAsUsersTest, AFileWhoseGroupADraftCannotHaveIsWrittenInPlace) {
-  const fs::path game = folder("anns", kAnn, kAnn, 0755);
-  file(game / "CARDVALE.HST", kShippedScores, kBob, kBob, 0666);
-  struct stat before {};
-  ASSERT_EQ(::stat((game / "CARDVALE.HST").c_str(), &before), 0);
-  const Played played = playOneHand(as(kAnn, kAnn, "", game));
-  EXPECT_EQ(played.status, "0\n") << played.screens;
-  EXPECT_EQ(firstLine(game / "CARDVALE.HST"), " 1 ");
-  struct stat after {};
-  ASSERT_EQ(::stat((game / "CARDVALE.HST").c_str(), &after), 0);
-  EXPECT_EQ(after.st_ino, before.st_ino);
-  EXPECT_EQ(after.st_uid, kBob);
-  EXPECT_EQ(after.st_gid, kBob);
-  EXPECT_EQ(after.st_mode & 07777, 0666u);
-  EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 1);
+  struct Case {
+    const char* what;
+    uid_t owner;
+  };
+  const Case cases[] = {{"Bob's file", kBob}, {"Ann's own file", kAnn}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path game = folder(std::string("anns-") + std::to_string(c.owner), kAnn, kAnn, 0755);
+    file(game / "CARDVALE.HST", kShippedScores, c.owner, kBob, 0666);
+    struct stat before {};
+    ASSERT_EQ(::stat((game / "CARDVALE.HST").c_str(), &before), 0);
+    const Played played = playOneHand(as(kAnn, kAnn, "", game));
+    EXPECT_EQ(played.status, "0\n") << played.screens;
+    EXPECT_EQ(firstLine(game / "CARDVALE.HST"), " 1 ");
+    struct stat after {};
+    ASSERT_EQ(::stat((game / "CARDVALE.HST").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, c.owner);
+    EXPECT_EQ(after.st_gid, kBob);
+    EXPECT_EQ(after.st_mode & 07777, 0666u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 1);
+  }
 }
 
 // In a sticky folder no member may rename over another's file: the save writes it in place.
@@ -327,6 +337,75 @@ TEST_F(SaveLayoutsAsUsersTest, AnotherMembersFileInAStickyFolderIsSaved) {
     EXPECT_EQ(after.st_mode & 07777, 0664u);
     EXPECT_TRUE(draftsIn(game, "CARDVALE.HST").empty());
   }
+}
+
+// The attributes of a file, names and values, the access control list among them.
+std::string attributesOf(const fs::path& path) {
+  std::string names(4096, '\0');
+  const ssize_t size = ::listxattr(path.c_str(), names.data(), names.size());
+  if (size < 0) return "none: " + std::to_string(errno);
+  names.resize(static_cast<std::size_t>(size));
+  std::string all;
+  for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+    const std::string name = names.c_str() + at;
+    std::string value(4096, '\0');
+    const ssize_t length = ::getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+    value.resize(length < 0 ? 0 : static_cast<std::size_t>(length));
+    all += name + "=" + value + "\n";
+  }
+  return all;
+}
+
+// An access control list that lets the user read the file besides its owner, group and others
+// (the system's form of it: a version, then tag, permissions and id for each entry in order).
+std::string accessListReadableBy(uid_t user) {
+  struct Entry {
+    std::uint16_t tag;
+    std::uint16_t permissions;
+    std::uint32_t id;
+  };
+  constexpr std::uint32_t kVersion = 2;
+  constexpr std::uint32_t kNoId = 0xffffffff;
+  const Entry entries[] = {
+      {0x01, 6, kNoId}, {0x02, 4, user}, {0x04, 6, kNoId}, {0x10, 6, kNoId}, {0x20, 0, kNoId}};
+  std::string bytes(reinterpret_cast<const char*>(&kVersion), sizeof kVersion);
+  for (const Entry& entry : entries) bytes.append(reinterpret_cast<const char*>(&entry), 8);
+  return bytes;
+}
+
+// A table that is root's, in a folder of the group, as the shared table is: no draft of a
+// member's can be root's, so a member's save writes it in place, and it keeps its owner, group,
+// mode, access control list and attributes, trusted.* among them. Out of the group, the member
+// can then no longer read or write it.
+TEST_F(SaveLayoutsAsUsersTest, RootsTableInAGroupFolderStaysRootsAndShutsOutAFormerMember) {
+  const fs::path game = folder("root-table", 0, kPlayers, 02775);
+  const fs::path score = game / "CARDVALE.HST";
+  file(score, kShippedScores, 0, kPlayers, 0660);
+  const std::string acl = accessListReadableBy(kAnn);
+  if (::setxattr(score.c_str(), "trusted.cardvale", "root", 4, 0) != 0 ||
+      ::setxattr(score.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {
+    GTEST_SKIP() << "this file system has no trusted.* attributes or access control lists";
+  }
+  const std::string attributes = attributesOf(score);
+  struct stat before {};
+  ASSERT_EQ(::stat(score.c_str(), &before), 0);
+  const Played played = playOneHand(as(kBob, kBob, std::to_string(kPlayers), game));
+  EXPECT_EQ(played.status, "0\n") << played.screens;
+  EXPECT_EQ(firstLine(score), " 1 ");
+  struct stat after {};
+  ASSERT_EQ(::stat(score.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_uid, 0u);
+  EXPECT_EQ(after.st_gid, kPlayers);
+  EXPECT_EQ(after.st_mode & 07777, 0660u);
+  EXPECT_EQ(attributesOf(score), attributes);
+  EXPECT_TRUE(draftsIn(game, "CARDVALE.HST").empty());
+
+  const std::string table = readFile(score);
+  const Played outside = playOneHand(as(kBob, kBob, "", game));
+  EXPECT_NE(outside.screens.find(" ERR  75  --- ERL  5100"), std::string::npos) << outside.screens;
+  EXPECT_EQ(outside.status, "1\n");
+  EXPECT_EQ(readFile(score), table);
 }
 
 // In a folder the group shares, a member puts a link to a file of Ann's in place of the score

@@ -32,7 +32,7 @@ test -x "$root/libexec/cardvale/cardvale"
 page=$root/share/man/man6/cardvale.6
 for path in "$prefix/share/cardvale/template/CARDVALE.HST" "$prefix/bin/cardvale" \
   "$prefix/libexec/cardvale/cardvale" '"Cardvale 1.08"' "adduser NAME cardvale" \
-  "install \\-o root \\-g cardvale \\-m 0664 \\e"; do
+  "install \\-o root \\-g cardvale \\-m 0660 \\e"; do
   grep -qF -- "$path" "$page" || { echo "the manual page does not name $path"; exit 1; }
 done
 if grep -n '/usr/local/\|@' "$page"; then echo "the manual page names another prefix"; exit 1; fi

@@ -147,12 +147,14 @@ ask the administrator to set up /var/games/cardvale for group cardvale (man 6 ca
   play "$work/elsewhere" HOME="$work/home5"
   expect_refused "no template" \
     "cannot read the score-file template $moved_template: No such file"
-  [ ! -e "$work/home5/.local/share/cardvale/CARDVALE.HST" ] || fail "a score file without template"
+  # The template is looked at before the folder is made: none is left behind.
+  [ ! -e "$work/home5" ] || fail "without a template, $work/home5 was made: $(ls -AR "$work/home5")"
+  mkdir "$work/home5"
   : >"$moved_template"
   play "$work/elsewhere" HOME="$work/home5"
   expect_refused "empty template" \
     "the score-file template $moved_template is empty"
-  [ ! -e "$work/home5/.local/share/cardvale/CARDVALE.HST" ] || fail "a score file from an empty template"
+  [ -z "$(ls -A "$work/home5")" ] || fail "with an empty template, the home got $(ls -A "$work/home5")"
   mv "$work/template" "$moved_template"
 
   # A home whose folder may not be written, as a user who is not its owner (or, run by a user,

@@ -112,11 +112,24 @@ TEST_F(CommandTest, PicksOrMakesTheGameFolderOrSaysInOneLineWhyNot) {
       ASSERT_EQ(::stat(c.made, &status), 0);
       EXPECT_EQ(status.st_mode & 0777, 0700u);
     } else {
-      EXPECT_FALSE(fs::exists("home/.local/share/cardvale/CARDVALE.HST"));
+      // Nothing is left half made: not a folder, not a score file.
+      EXPECT_FALSE(fs::exists("home/.local"));
       EXPECT_FALSE(fs::exists("data"));
     }
     EXPECT_TRUE(fs::is_empty("start"));
   }
+}
+
+// A template that opens but cannot be read (a folder in its place) leaves no score file half
+// made in the player's folder, which the next start would take for a table.
+TEST_F(CommandTest, ATemplateThatCannotBeReadLeavesNoScoreFile) {
+  fs::remove(kTemplate);
+  fs::create_directories(kTemplate);
+  std::string err;
+  EXPECT_EQ(run("HOME=@/home", err), 4);
+  EXPECT_EQ(err, here("cardvale: cannot copy the score-file template to "
+                      "@/home/.local/share/cardvale/CARDVALE.HST: Is a directory\n"));
+  EXPECT_FALSE(fs::exists("home/.local/share/cardvale/CARDVALE.HST"));
 }
 
 // Wherever the template is reached from, as the start folder's score file or as the game folder,

@@ -44,11 +44,11 @@ fi
 # Both programs answer --version without a terminal; the game program, started without one
 # for a game, says so and ends with status 2.
 # --help names the template where it is installed; the command's names the shared table too.
-# Any other argument is ignored.
-for case in "bin/cardvale;[--shared] [--help | --version];/var/games/cardvale" \
-  "libexec/cardvale/cardvale;[--help | --version];"; do
-  IFS=";" read -r program usage shared <<<"$case"
-  version=$("$root/$program" other --version --help </dev/null)
+# The game program ignores any other argument.
+for case in "bin/cardvale;[--shared] [-h | --help | --version];/var/games/cardvale;" \
+  "libexec/cardvale/cardvale;[--help | --version];;other"; do
+  IFS=";" read -r program usage shared other <<<"$case"
+  version=$("$root/$program" $other --version --help </dev/null)
   [ "$version" = "cardvale 1.08" ] || { echo "$program --version: $version"; exit 1; }
   help=$("$root/$program" --help </dev/null)
   [[ $help == "Usage: cardvale $usage"*"$root/share/cardvale/template/CARDVALE.HST"*"man 6 cardvale"* ]] ||

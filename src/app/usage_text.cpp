@@ -13,7 +13,7 @@ std::string usageText(Program program) {
   const bool command = program == Program::Command;
   const std::string scoreTemplate = command ? installedFile(kTemplateFromCommand, kTemplatePath)
                                             : installedFile(kTemplateFromProgram, kTemplatePath);
-  std::string text = command ? "Usage: cardvale [--shared] [--help | --version]\n"
+  std::string text = command ? "Usage: cardvale [--shared] [-h | --help | --version]\n"
                              : "Usage: cardvale [--help | --version]\n";
   text +=
       "\n"
@@ -57,10 +57,17 @@ std::string usageText(Program program) {
         "The cardvale command picks a folder for you.\n";
   }
   text += "\n";
-  if (command) text += "  --shared   play on the shared table\n";
+  if (command) {
+    text +=
+        "  --shared     play on the shared table\n"
+        "  -h, --help   show this and exit\n"
+        "  --version    show the version and exit\n";
+  } else {
+    text +=
+        "  --help     show this and exit\n"
+        "  --version  show the version and exit\n";
+  }
   text +=
-      "  --help     show this and exit\n"
-      "  --version  show the version and exit\n"
       "\n"
       "The manual page has the rest: man 6 cardvale\n";
   return text;

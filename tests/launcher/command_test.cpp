@@ -48,13 +48,22 @@ class CommandTest : public InTempDirectory {
 
   // Runs the command in the start folder with only PATH and the settings given; its status and
   // stderr.
-  int run(const std::string& settings, std::string& err, const std::string& start = "start") const {
+  int run(const std::string& settings, std::string& err, const std::string& start = "start",
+          const std::string& arguments = "") const {
+    std::string out;
+    const int status = runWithOutput(settings, out, err, start, arguments);
+    EXPECT_EQ(out, "");
+    return status;
+  }
+  // The same with the arguments given (as the shell takes them), and what went to stdout.
+  int runWithOutput(const std::string& settings, std::string& out, std::string& err,
+                    const std::string& start, const std::string& arguments) const {
     const std::string command = "cd '" + start + "' && env -i PATH=\"$PATH\" " + here(settings) +
-                                " '" + here("@/stage/bin/cardvale") + "' </dev/null >'" +
-                                here("@/out") + "' 2>'" + here("@/err") + "'";
+                                " '" + here("@/stage/bin/cardvale") + "' " + arguments +
+                                " </dev/null >'" + here("@/out") + "' 2>'" + here("@/err") + "'";
     const int status = std::system(command.c_str());
     err = readFile("err");
-    EXPECT_EQ(readFile("out"), "");
+    out = readFile("out");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 };
@@ -118,6 +127,50 @@ TEST_F(CommandTest, PicksOrMakesTheGameFolderOrSaysInOneLineWhyNot) {
     }
     EXPECT_TRUE(fs::is_empty("start"));
   }
+}
+
+// An argument the command does not take (a typo of an option, say) starts no game of another
+// kind than the one asked for: one line names it, the status is 5, and nothing is made; that
+// holds beside options it takes, --help among them.
+TEST_F(CommandTest, RefusesAnArgumentItDoesNotTakeInOneLine) {
+  struct Case {
+    const char* arguments;  // as the shell takes them
+    const char* named;      // the argument as the line names it
+  };
+  const Case cases[] = {
+      {"--sahred", "--sahred"},
+      {"--Shared", "--Shared"},
+      {"-x", "-x"},
+      {"--help=1", "--help=1"},
+      {"-", "-"},
+      {"''", ""},
+      {"play", "play"},
+      {"--help --sahred", "--sahred"},
+      {"--shared -hh", "-hh"},
+      {R"x("$(printf '\055\055\033[1m')")x", "--?[1m"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    std::string err;
+    EXPECT_EQ(run("HOME=@/home", err, "start", c.arguments), 5);
+    EXPECT_EQ(err, std::string("cardvale: unknown option '") + c.named +
+                       "': cardvale --help lists the options\n");
+    EXPECT_FALSE(fs::exists("home/.local"));
+    EXPECT_TRUE(fs::is_empty("start"));
+  }
+}
+
+// -h is --help: the same usage, the same status, no game.
+TEST_F(CommandTest, TakesDashHForHelp) {
+  std::string help;
+  std::string err;
+  ASSERT_EQ(runWithOutput("HOME=@/home", help, err, "start", "--help"), 0);
+  EXPECT_NE(help.find("Usage: cardvale "), std::string::npos) << help;
+  std::string out;
+  EXPECT_EQ(runWithOutput("HOME=@/home", out, err, "start", "-h"), 0);
+  EXPECT_EQ(out, help);
+  EXPECT_EQ(err, "");
+  EXPECT_FALSE(fs::exists("home/.local"));
 }
 
 // A template that opens but cannot be read (a folder in its place) leaves no score file half

@@ -75,4 +75,27 @@ fi
 for folder in libexec/cardvale share/cardvale/template share/cardvale share/doc/cardvale; do
   test ! -e "$root/$folder" || { echo "$folder is left after uninstall"; exit 1; }
 done
+
+# Installed for the player alone in a login whose PATH lacks the command's folder (Debian's
+# ~/.profile adds ~/.local/bin only if it was there at login), make install says how to put it
+# there; with the folder on the PATH, or into a staging DESTDIR, it says nothing of it.
+home=$stage/home
+mkdir "$home"
+hint="which is not on your PATH"
+# installed_says PATH [SETTING...]: what make install into ~/.local says, with that PATH.
+installed_says() {
+  local path=$1
+  shift
+  env -i PATH="$path" HOME="$home" make -s -C "$source_dir" install BUILD="$build_dir" \
+    PREFIX="$home/.local" "$@" 2>&1
+}
+out=$(installed_says "$PATH")
+[[ $out == *"cardvale is in $home/.local/bin, $hint."*"Log in again"*'export PATH="$HOME/.local/bin:$PATH"'* ]] ||
+  { echo "make install with ~/.local/bin not on the PATH says:"; echo "$out"; exit 1; }
+for case in "on the PATH|$home/.local/bin/:$PATH|" "a staging DESTDIR|$PATH|DESTDIR=$stage/staged"; do
+  IFS='|' read -r label path setting <<<"$case"
+  out=$(installed_says "$path" ${setting:+"$setting"})
+  [[ $out != *"$hint"* ]] || { echo "make install into $label says:"; echo "$out"; exit 1; }
+done
+make -s -C "$source_dir" uninstall BUILD="$build_dir" DESTDIR="$stage/staged" >/dev/null
 echo "install and uninstall: ok"

@@ -484,10 +484,11 @@ TEST_F(SaveLayoutsAsUsersTest, RootsLinkIsFollowed) {
 
 // In a folder the players may write but not list, drafts have a name of the player's own, so
 // that the one a killed save left is found and removed by the next save, score file and strategy
-// file alike; the saves themselves leave none.
+// file alike; the saves themselves leave none. The files are Ann's, so that her drafts may stand
+// in for them (root's table she writes in place).
 TEST_F(SaveLayoutsAsUsersTest, DraftsInAFolderThatMayNotBeListedAreFoundAgain) {
   const fs::path game = folder("unlisted", 0, kPlayers, 02730);
-  file(game / "CARDVALE.HST", kShippedScores, 0, kPlayers, 0660);
+  file(game / "CARDVALE.HST", kShippedScores, kAnn, kPlayers, 0660);
   file(game / "T.KST", "old\r\n", kAnn, kPlayers, 0660);
   const std::string left[] = {userDraftPath((game / "CARDVALE.HST").string(), kAnn),
                               userDraftPath((game / "S.KST").string(), kAnn)};

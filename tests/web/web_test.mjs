@@ -1009,6 +1009,39 @@ describe('the game in a web page', () => {
     }
   });
 
+  test('on a slow network a line says that the page loads, from its first bytes to the title',
+    async () => {
+      // An origin of its own, which no worker serves yet, over a slow line: 400 ms each way and
+      // 50 KB/s, as the browser's own throttling gives them.
+      const own = await serveFolder(kWebBuild);
+      const visit = await browser.context.newPage();
+      const session = await visit.context().newCDPSession(visit);
+      await session.send('Network.enable');
+      await session.send('Network.emulateNetworkConditions', {
+        offline: false, latency: 400, downloadThroughput: 50 * 1024, uploadThroughput: 50 * 1024,
+      });
+      page = visit;
+      const loading = visit.locator('#loading');
+      // As soon as the page's own text is parsed, long before the game has arrived.
+      await visit.goto(own.url, { waitUntil: 'domcontentloaded' });
+      assert.equal(await visit.evaluate(() => window.cardvale === undefined ||
+        window.cardvale.state().counters.keyWaits === 0), true, 'the game is not up yet');
+      assert.ok(await loading.isVisible(), 'the loading line is not shown');
+      assert.equal(await loading.innerText(), 'Loading Cardvale...');
+      // In a colour of its own on the page's background, within the window.
+      const colours = await visit.evaluate(() => [getComputedStyle(document.getElementById('loading')).color,
+        getComputedStyle(document.body).backgroundColor]);
+      assert.notEqual(colours[0], colours[1]);
+      const box = await loading.boundingBox();
+      assert.ok(box.y >= 0 && box.y + box.height <= visit.viewportSize().height, 'out of sight');
+      const state = await untilWaitingForKey(visit, 0, 60000);
+      assert.match(state.rows.map((row) => row.text).join('\n'), /Cardvale/);
+      assert.equal(await loading.isVisible(), false, 'the loading line stays over the title');
+      await session.detach();
+      await visit.close();
+      await own.close();
+    });
+
   test('a page waiting for a key uses no processor', async () => {
     await openPage();
     await page.waitForFunction(() => !window.cardvale.state().drawPending);

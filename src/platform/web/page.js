@@ -569,7 +569,11 @@ var cardvalePage = (function () {
       showTouchKeys();
       counters.keyWaits++;
       counters.lastKeyWaitAt = performance.now();
-      if (counters.firstKeyWaitAt < 0) counters.firstKeyWaitAt = counters.lastKeyWaitAt;
+      if (counters.firstKeyWaitAt < 0) {
+        counters.firstKeyWaitAt = counters.lastKeyWaitAt;
+        // The title is up: the page's loading line goes.
+        document.getElementById('loading').hidden = true;
+      }
       return new Promise(function (resolve) {
         if (keys.length) { resume(resolve); return; }
         counters.waitingForKey = true;

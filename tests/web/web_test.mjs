@@ -368,6 +368,36 @@ describe('the game in a web page', () => {
     await page.close();
   });
 
+  test('the grid shows a ring while it has the keyboard, and none when Tab has taken it away',
+    async () => {
+      await openPage();
+      await page.waitForFunction(() => !window.cardvale.state().drawPending);
+      // The pixels just outside the grid's left edge, at its middle, as the page is shown.
+      const outside = async () => {
+        const box = await page.locator('#screen').boundingBox();
+        const shot = (await page.screenshot()).toString('base64');
+        return page.evaluate(async ({ png, x, y }) => {
+          const picture = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+          const canvas = new OffscreenCanvas(picture.width, picture.height);
+          const context = canvas.getContext('2d');
+          context.drawImage(picture, 0, 0);
+          return [1, 3, 8].map((d) => Array.from(context.getImageData(x - d, y, 1, 1).data.slice(0, 3)));
+        }, { png: shot, x: Math.floor(box.x), y: Math.floor(box.y + box.height / 2) });
+      };
+      const focused = () => page.evaluate(() => document.activeElement.id);
+      const grey = [0xaa, 0xaa, 0xaa];
+      assert.equal(await focused(), 'typing');
+      // Dark next to the grid, light beyond, then the table's colour.
+      assert.deepEqual(await outside(), [[0, 0, 0], [255, 255, 255], grey]);
+      await page.keyboard.press('Tab');
+      assert.notEqual(await focused(), 'typing');
+      assert.deepEqual(await outside(), [grey, grey, grey]);
+      await page.keyboard.press('Shift+Tab');
+      assert.equal(await focused(), 'typing');
+      assert.deepEqual(await outside(), [[0, 0, 0], [255, 255, 255], grey]);
+      await page.close();
+    });
+
   test('the screen is text for a screen reader, which hears what changed', async () => {
     let state = await openPage();
     const text = () => page.evaluate(() => ({

@@ -576,6 +576,68 @@ describe('the game in a web page', () => {
     await own.close();
   });
 
+  test('on a phone the keys and their borders stand out 3:1 on the table', async () => {
+    const phone = await browser.context.newPage();
+    await phone.setViewportSize({ width: 390, height: 844 });
+    const session = await phone.context().newCDPSession(phone);
+    await session.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    await phone.addInitScript(withoutStorage, kSeed);
+    await phone.goto(server.url);
+    let state = await untilWaitingForKey(phone);
+    page = phone;
+    const luminance = (css) => css.match(/[\d.]+/g).slice(0, 3).map((value, i) => {
+      const c = Number(value) / 255;
+      return (c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4) * [0.2126, 0.7152, 0.0722][i];
+    }).reduce((a, b) => a + b);
+    const ratio = (a, b) => (Math.max(luminance(a), luminance(b)) + 0.05) /
+      (Math.min(luminance(a), luminance(b)) + 0.05);
+    // Every key's face and border against the table as the page renders them, once drawn.
+    const standOut = async (what) => {
+      await phone.waitForFunction(() => !window.cardvale.state().drawPending);
+      await phone.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+      const styles = await phone.evaluate(() => ({
+        table: getComputedStyle(document.body).backgroundColor,
+        keys: [...document.querySelectorAll('#touch-keys button')].map((button) => {
+          const style = getComputedStyle(button);
+          return { label: button.textContent, face: style.backgroundColor, border: style.borderTopColor };
+        }),
+      }));
+      assert.ok(styles.keys.length > 0, `${what}: no keys`);
+      for (const key of styles.keys) {
+        for (const part of ['face', 'border']) {
+          const r = ratio(key[part], styles.table);
+          assert.ok(r >= 3, `${what}: ${key.label}'s ${part} ${key[part]} on ${styles.table} is ${r.toFixed(2)}:1`);
+        }
+      }
+      return styles.table;
+    };
+    // The title's table, then the cards' table.
+    assert.equal(await standOut('the title'), 'rgb(170, 170, 170)');
+    const tap = async (...labels) => {
+      for (const label of labels) {
+        const before = (await pageState(phone)).counters.keyWaits;
+        await phone.locator(`#touch-keys button[aria-label="${label}"]`).dispatchEvent('pointerdown');
+        state = await untilWaitingForKey(phone, before);
+      }
+    };
+    await tap('Enter');
+    await phone.locator('#touch-keys button[aria-label="Type"]').dispatchEvent('pointerdown');
+    await session.send('Input.insertText', { text: 'Ann' });
+    await tap('Enter', '1', '0', '0', 'Enter', '1', '0', 'Enter', '1', 'Enter');
+    assert.match(state.rows[8].text, /Press C for a card/);
+    assert.equal(await standOut('the hand'), 'rgb(0, 170, 0)');
+    // Each of the palette's eight table colours, blue among them.
+    for (const colour of kVga.slice(0, 8)) {
+      await phone.evaluate((table) => {
+        document.body.style.background = table;
+        window.dispatchEvent(new Event('resize'));
+      }, colour);
+      await standOut(`the table in ${colour}`);
+    }
+    await session.detach();
+    await phone.close();
+  });
+
   test('on a phone the keys follow the question, and no notice covers the grid', async () => {
     const phone = await browser.context.newPage();
     await phone.setViewportSize({ width: 390, height: 844 });

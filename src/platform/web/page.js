@@ -195,7 +195,24 @@ var cardvalePage = (function () {
     requestAnimationFrame(function () {
       drawRequested = false;
       draw();
+      keysFollowTable();
     });
+  }
+
+  // The touch keys stand out on the table around the grid: dark keys on a light table, light
+  // keys on a dark one, whichever of the two is further from the table's luminance.
+  var keysTable = '';
+  function keysFollowTable() {
+    var table = document.body.style.backgroundColor;
+    if (!touchKeys || table === keysTable) return;
+    keysTable = table;
+    var luminance = (table.match(/\d+/g) || [0, 0, 0]).slice(0, 3).map(function (value, i) {
+      var c = value / 255;
+      c = c <= 0.04045 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4);
+      return c * [0.2126, 0.7152, 0.0722][i];
+    }).reduce(function (a, b) { return a + b; }, 0);
+    // Black and white stand out equally on a luminance of 0.179.
+    touchKeys.classList.toggle('on-light', luminance > 0.179);
   }
 
   // Fits the grid into the window, keeping its proportions; the border colour fills the rest.

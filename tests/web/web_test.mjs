@@ -1101,6 +1101,62 @@ describe('the game in a web page', () => {
     }
   });
 
+  test('leaving or reloading a game under way asks the browser\'s own question, and only then',
+    async () => {
+      // An origin of its own, whose score file the other tests do not read.
+      const own = await serveFolder(kWebBuild);
+      const visit = async () => {
+        const tab = await browser.context.newPage();
+        await tab.addInitScript((seed) => { window.cardvaleTestSeed = seed; }, kSeed);
+        await tab.goto(own.url);
+        await untilWaitingForKey(tab);
+        page = tab;
+        return tab;
+      };
+      // The browser's dialogs as the tab goes to the address, or reloads: stay, or go on.
+      const leave = async (tab, { to = null, answer }) => {
+        const dialogs = [];
+        const respond = (dialog) => {
+          dialogs.push(dialog.type());
+          if (answer === 'stay') dialog.dismiss(); else dialog.accept();
+        };
+        tab.on('dialog', respond);
+        const asked = new Promise((done) => tab.once('dialog', done));
+        const gone = tab.waitForEvent('load');
+        await tab.evaluate((address) => {
+          setTimeout(() => (address ? location.assign(address) : location.reload()));
+        }, to);
+        await Promise.race([gone, asked]);
+        if (dialogs.length && answer !== 'stay') await gone;
+        tab.off('dialog', respond);
+        return dialogs;
+      };
+      const elsewhere = `${own.url}manifest.webmanifest`;
+      // At the title, with the visitor's key already pressed on the page: nothing to lose.
+      const tab = await visit();
+      await tab.mouse.click(5, 5);
+      assert.deepEqual(await leave(tab, { answer: 'stay' }), []);
+      let state = await untilWaitingForKey(tab);
+      // Past the title: the browser asks, and a visitor who stays keeps the game.
+      state = await play(tab, [enter]);
+      assert.match(state.rows.map((row) => row.text).join('\n'), /Enter your name:/);
+      assert.deepEqual(await leave(tab, { to: elsewhere, answer: 'stay' }), ['beforeunload']);
+      assert.equal(tab.url(), own.url);
+      state = await play(tab, [...line('Ann'), ...line('100'), ...line('10'), ...line('1')]);
+      assert.match(state.rows[8].text, /Press C for a card/);
+      // A reload mid-hand asks too; a visitor who goes on gets the title again.
+      assert.deepEqual(await leave(tab, { answer: 'go' }), ['beforeunload']);
+      state = await untilWaitingForKey(tab);
+      assertSameScreen(state, headlessFrame([]), 'the title after the reload');
+      // After the game is recorded, on its summary: nothing to lose.
+      state = await play(tab, [...kOpening, ...line('1'), kWait, ' ', kWait, 'q']);
+      assert.match(state.rows.map((row) => row.text).join('\n'), /cash in your chips/);
+      assert.deepEqual(await leave(tab, { to: elsewhere, answer: 'stay' }), []);
+      assert.equal(tab.url(), elsewhere);
+      await tab.close();
+      await own.close();
+    });
+
   test('on a slow network a line says that the page loads, from its first bytes to the title',
     async () => {
       // An origin of its own, which no worker serves yet, over a slow line: 400 ms each way and

@@ -66,6 +66,8 @@ var cardvalePage = (function () {
   // The version this page runs, by the name its service worker gives the version's cache.
   var kRelease = 'cardvale-@PROJECT_VERSION@';
   var newRelease = false, gamesBegun = 0;
+  // Past the title and not yet recorded, as the game tells.
+  var gameUnderWay = false;
   var yieldChannel = new MessageChannel();
   var yieldWaiters = [];
   yieldChannel.port1.onmessage = function () {
@@ -513,6 +515,12 @@ var cardvalePage = (function () {
       });
       typing.focus();
     }
+    // Leaving or reloading a game under way loses it: the browser asks first.
+    window.addEventListener('beforeunload', function (event) {
+      if (!gameUnderWay) return;
+      event.preventDefault();
+      event.returnValue = '';
+    });
     watchReleases();
     started = true;
     if (kRows) buildGrid();
@@ -564,6 +572,7 @@ var cardvalePage = (function () {
     countStorageWait: function (milliseconds) {
       counters.storageWaitMs += milliseconds;
     },
+    gameUnderWay: function (underWay) { gameUnderWay = underWay; },
     // Why the visitor's scores cannot be kept, in a line above the game.
     notice: function (text) { notice('notice', text); },
     // At the start of each game: a new version fetched meanwhile is taken by loading the page

@@ -892,6 +892,72 @@ describe('the game in a web page', () => {
     for (const tab of tabs) await tab.close();
   });
 
+  test('a game holds the tabs\' lock from its start until another tab asks, and is not drawn ' +
+    'while it waits for it', async () => {
+    const tab = await browser.context.newPage();
+    await tab.addInitScript((seed) => {
+      window.cardvaleTestSeed = seed;
+      window.lockRequests = 0;
+      const request = LockManager.prototype.request;
+      LockManager.prototype.request = function (name, ...rest) {
+        if (name === 'cardvale-files') window.lockRequests++;
+        return request.call(this, name, ...rest);
+      };
+    }, kSeed);
+    await tab.goto(server.url);
+    await untilWaitingForKey(tab);
+    page = tab;
+    const held = () => tab.evaluate(async () =>
+      (await navigator.locks.query()).held.some((lock) => lock.name === 'cardvale-files'));
+    const game = (name) => kAutomatic.map((item) => (item === 'bold' ? name : item));
+    assert.equal(await held(), false, 'the title holds nothing');
+    let state = await play(tab, [enter]);
+    for (const until = Date.now() + 5000; !(await held()) && Date.now() < until;) {
+      await tab.waitForTimeout(20);
+    }
+    assert.equal(await held(), true, 'held once the game is under way');
+    // Past the two seconds for which a save used to keep it, the game's one request still holds.
+    state = await play(tab, game('foxtrot').slice(1));
+    await tab.waitForTimeout(2500);
+    assert.equal(await held(), true, 'held after the game');
+    assert.equal(await tab.evaluate(() => window.lockRequests), 1);
+    // Another tab asks as the page's tabs do, and gets the lock from the idle game at once; it
+    // gives it back holdMs after the game asks for it again, to record a game ended by Q.
+    const other = await browser.context.newPage();
+    await other.goto(`${server.url}manifest.webmanifest`);
+    // The game's tab in front, where the browser draws it.
+    await tab.bringToFront();
+    const take = (holdMs) => other.evaluate((ms) => new Promise((taken, refused) => {
+      const channel = new BroadcastChannel('cardvale-files');
+      channel.postMessage('wanted');
+      navigator.locks.request('cardvale-files', { signal: AbortSignal.timeout(1000) }, () => {
+        taken();
+        return new Promise((release) => {
+          channel.onmessage = () => {
+            channel.onmessage = null;
+            setTimeout(() => { channel.close(); release(); }, ms);
+          };
+        });
+      }).catch(refused);
+    }), holdMs);
+    // The summary is owed to the screen as the wait begins: a short wait leaves it undrawn until
+    // the wait ends, a long one draws it meanwhile.
+    for (const [holdMs, drawnInWait] of [[60, false], [600, true]]) {
+      for (let screen = 0; screen < 3; screen++) state = await play(tab, [enter]);
+      state = await play(tab, [...kOpening, ...line('1'), kWait, ' ']);
+      await take(holdMs);
+      const drawnBefore = state.counters.framesDrawnInStorageWaits;
+      state = await play(tab, ['q']);
+      assert.match(state.rows.map((row) => row.text).join('\n'), /cash in your chips/);
+      const waited = state.counters.storageWaitMs - state.counters.storageWaitMsAtLastKey;
+      assert.ok(waited >= holdMs, `${holdMs} ms: the game waited ${waited} ms for the other tab`);
+      const drawn = state.counters.framesDrawnInStorageWaits - drawnBefore;
+      assert.equal(drawn > 0, drawnInWait, `${holdMs} ms: ${drawn} frames drawn in the waits`);
+    }
+    await other.close();
+    await tab.close();
+  });
+
   test('a strategy is saved under the lock the tabs share', async () => {
     // Another tab holds the page's files and does not let go: the save waits ten seconds for
     // it, then ends on the code the terminal game gives for a file another program holds.

@@ -34,11 +34,15 @@ var cardvalePage = (function () {
     if (keyCount) HEAP32[keyCount >> 2] = keys.length;
   }
   var keyWaiter = null;
-  var drawRequested = false;
+  var drawRequested = false, drawFrame = 0;
   var changedSinceDraw = false;
+  // While the game waits on the browser's storage the grid is not drawn, so that the lock's grant
+  // and the writes do not queue behind the page's frame; a wait longer than this is drawn in.
+  var kStorageWaitUndrawnMs = 200;
+  var storageWaiting = false, drawHeld = false, drawHeldTimer = 0;
   var counters = {
     framesShown: 0, framesDrawn: 0, resumes: 0, keyWaits: 0, sleeps: 0, yields: 0,
-    storageWaitMs: 0, storageWaitMsAtLastKey: 0,
+    storageWaitMs: 0, storageWaitMsAtLastKey: 0, framesDrawnInStorageWaits: 0,
     waitingForKey: false,
     // When, on the page's clock, the game first waited for a key, last waited, and a key came.
     firstKeyWaitAt: -1, lastKeyWaitAt: -1, lastKeyAt: -1
@@ -145,6 +149,7 @@ var cardvalePage = (function () {
 
   function draw() {
     counters.framesDrawn++;
+    if (storageWaiting) counters.framesDrawnInStorageWaits++;
     changedSinceDraw = false;
     // Set only when it changes: a new value restyles the whole page.
     if (border !== borderDrawn) {
@@ -192,13 +197,18 @@ var cardvalePage = (function () {
 
   function requestDraw() {
     changedSinceDraw = true;
-    if (drawRequested || !context) return;
+    if (drawRequested || !context || drawHeld) return;
     drawRequested = true;
-    requestAnimationFrame(function () {
+    drawFrame = requestAnimationFrame(function () {
       drawRequested = false;
       draw();
       keysFollowTable();
     });
+  }
+
+  function drawAfterStorage() {
+    drawHeld = false;
+    if (changedSinceDraw) requestDraw();
   }
 
   // The touch keys stand out on the table around the grid: dark keys on a light table, light
@@ -568,9 +578,24 @@ var cardvalePage = (function () {
       border = frameBorder;
       requestDraw();
     },
-    // The time the game spent suspended on the browser's storage (its lock, its writes).
+    // The game is suspended on the browser's storage (its lock, its writes): a frame owed is
+    // drawn when the wait ends, or once it has lasted a while.
+    storageWaitBegins: function () {
+      storageWaiting = true;
+      drawHeld = true;
+      if (drawRequested) {
+        cancelAnimationFrame(drawFrame);
+        drawRequested = false;
+      }
+      clearTimeout(drawHeldTimer);
+      drawHeldTimer = setTimeout(drawAfterStorage, kStorageWaitUndrawnMs);
+    },
+    // The wait is over; its time is counted for the page's figures.
     countStorageWait: function (milliseconds) {
       counters.storageWaitMs += milliseconds;
+      storageWaiting = false;
+      clearTimeout(drawHeldTimer);
+      drawAfterStorage();
     },
     gameUnderWay: function (underWay) { gameUnderWay = underWay; },
     // Why the visitor's scores cannot be kept, in a line above the game.

@@ -83,6 +83,10 @@ EM_JS(void, cv_notice, (const char* text), { cardvalePage.notice(UTF8ToString(te
 EM_JS(void, cv_game_under_way, (int underWay), { cardvalePage.gameUnderWay(underWay > 0); });
 // NOLINTEND
 
+// The files' side (file_sync.js): asks for the tabs' lock, which the page then holds until
+// another tab asks for it.
+extern "C" void cardvale_hold_storage();
+
 namespace cardvale {
 
 namespace {
@@ -130,6 +134,7 @@ void showNotice(const std::string& text) {
 
 void setGameUnderWay(bool underWay) {
   cv_game_under_way(underWay ? 1 : 0);
+  if (underWay) cardvale_hold_storage();
 }
 
 WebPlatform::WebPlatform() {

@@ -266,8 +266,7 @@ mergeInto(LibraryManager.library, {
         return;
       }
       var answered = false;
-      // A tab that did not hear the first asking (it was itself between asking and holding)
-      // hears it again.
+      // A tab that was granted the lock after the first asking reached it hears it again.
       var again = setInterval(function () {
         if (cardvaleStorage.channel) cardvaleStorage.channel.postMessage('wanted');
       }, 250);

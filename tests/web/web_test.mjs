@@ -368,6 +368,36 @@ describe('the game in a web page', () => {
     await page.close();
   });
 
+  test('the grid shows a ring while it has the keyboard, and none when Tab has taken it away',
+    async () => {
+      await openPage();
+      await page.waitForFunction(() => !window.cardvale.state().drawPending);
+      // The pixels just outside the grid's left edge, at its middle, as the page is shown.
+      const outside = async () => {
+        const box = await page.locator('#screen').boundingBox();
+        const shot = (await page.screenshot()).toString('base64');
+        return page.evaluate(async ({ png, x, y }) => {
+          const picture = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+          const canvas = new OffscreenCanvas(picture.width, picture.height);
+          const context = canvas.getContext('2d');
+          context.drawImage(picture, 0, 0);
+          return [1, 3, 8].map((d) => Array.from(context.getImageData(x - d, y, 1, 1).data.slice(0, 3)));
+        }, { png: shot, x: Math.floor(box.x), y: Math.floor(box.y + box.height / 2) });
+      };
+      const focused = () => page.evaluate(() => document.activeElement.id);
+      const grey = [0xaa, 0xaa, 0xaa];
+      assert.equal(await focused(), 'typing');
+      // Dark next to the grid, light beyond, then the table's colour.
+      assert.deepEqual(await outside(), [[0, 0, 0], [255, 255, 255], grey]);
+      await page.keyboard.press('Tab');
+      assert.notEqual(await focused(), 'typing');
+      assert.deepEqual(await outside(), [grey, grey, grey]);
+      await page.keyboard.press('Shift+Tab');
+      assert.equal(await focused(), 'typing');
+      assert.deepEqual(await outside(), [[0, 0, 0], [255, 255, 255], grey]);
+      await page.close();
+    });
+
   test('the screen is text for a screen reader, which hears what changed', async () => {
     let state = await openPage();
     const text = () => page.evaluate(() => ({
@@ -544,6 +574,68 @@ describe('the game in a web page', () => {
     await session.detach();
     await phone.close();
     await own.close();
+  });
+
+  test('on a phone the keys and their borders stand out 3:1 on the table', async () => {
+    const phone = await browser.context.newPage();
+    await phone.setViewportSize({ width: 390, height: 844 });
+    const session = await phone.context().newCDPSession(phone);
+    await session.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    await phone.addInitScript(withoutStorage, kSeed);
+    await phone.goto(server.url);
+    let state = await untilWaitingForKey(phone);
+    page = phone;
+    const luminance = (css) => css.match(/[\d.]+/g).slice(0, 3).map((value, i) => {
+      const c = Number(value) / 255;
+      return (c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4) * [0.2126, 0.7152, 0.0722][i];
+    }).reduce((a, b) => a + b);
+    const ratio = (a, b) => (Math.max(luminance(a), luminance(b)) + 0.05) /
+      (Math.min(luminance(a), luminance(b)) + 0.05);
+    // Every key's face and border against the table as the page renders them, once drawn.
+    const standOut = async (what) => {
+      await phone.waitForFunction(() => !window.cardvale.state().drawPending);
+      await phone.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+      const styles = await phone.evaluate(() => ({
+        table: getComputedStyle(document.body).backgroundColor,
+        keys: [...document.querySelectorAll('#touch-keys button')].map((button) => {
+          const style = getComputedStyle(button);
+          return { label: button.textContent, face: style.backgroundColor, border: style.borderTopColor };
+        }),
+      }));
+      assert.ok(styles.keys.length > 0, `${what}: no keys`);
+      for (const key of styles.keys) {
+        for (const part of ['face', 'border']) {
+          const r = ratio(key[part], styles.table);
+          assert.ok(r >= 3, `${what}: ${key.label}'s ${part} ${key[part]} on ${styles.table} is ${r.toFixed(2)}:1`);
+        }
+      }
+      return styles.table;
+    };
+    // The title's table, then the cards' table.
+    assert.equal(await standOut('the title'), 'rgb(170, 170, 170)');
+    const tap = async (...labels) => {
+      for (const label of labels) {
+        const before = (await pageState(phone)).counters.keyWaits;
+        await phone.locator(`#touch-keys button[aria-label="${label}"]`).dispatchEvent('pointerdown');
+        state = await untilWaitingForKey(phone, before);
+      }
+    };
+    await tap('Enter');
+    await phone.locator('#touch-keys button[aria-label="Type"]').dispatchEvent('pointerdown');
+    await session.send('Input.insertText', { text: 'Ann' });
+    await tap('Enter', '1', '0', '0', 'Enter', '1', '0', 'Enter', '1', 'Enter');
+    assert.match(state.rows[8].text, /Press C for a card/);
+    assert.equal(await standOut('the hand'), 'rgb(0, 170, 0)');
+    // Each of the palette's eight table colours, blue among them.
+    for (const colour of kVga.slice(0, 8)) {
+      await phone.evaluate((table) => {
+        document.body.style.background = table;
+        window.dispatchEvent(new Event('resize'));
+      }, colour);
+      await standOut(`the table in ${colour}`);
+    }
+    await session.detach();
+    await phone.close();
   });
 
   test('on a phone the keys follow the question, and no notice covers the grid', async () => {
@@ -800,6 +892,72 @@ describe('the game in a web page', () => {
     for (const tab of tabs) await tab.close();
   });
 
+  test('a game holds the tabs\' lock from its start until another tab asks, and is not drawn ' +
+    'while it waits for it', async () => {
+    const tab = await browser.context.newPage();
+    await tab.addInitScript((seed) => {
+      window.cardvaleTestSeed = seed;
+      window.lockRequests = 0;
+      const request = LockManager.prototype.request;
+      LockManager.prototype.request = function (name, ...rest) {
+        if (name === 'cardvale-files') window.lockRequests++;
+        return request.call(this, name, ...rest);
+      };
+    }, kSeed);
+    await tab.goto(server.url);
+    await untilWaitingForKey(tab);
+    page = tab;
+    const held = () => tab.evaluate(async () =>
+      (await navigator.locks.query()).held.some((lock) => lock.name === 'cardvale-files'));
+    const game = (name) => kAutomatic.map((item) => (item === 'bold' ? name : item));
+    assert.equal(await held(), false, 'the title holds nothing');
+    let state = await play(tab, [enter]);
+    for (const until = Date.now() + 5000; !(await held()) && Date.now() < until;) {
+      await tab.waitForTimeout(20);
+    }
+    assert.equal(await held(), true, 'held once the game is under way');
+    // Past the two seconds for which a save used to keep it, the game's one request still holds.
+    state = await play(tab, game('foxtrot').slice(1));
+    await tab.waitForTimeout(2500);
+    assert.equal(await held(), true, 'held after the game');
+    assert.equal(await tab.evaluate(() => window.lockRequests), 1);
+    // Another tab asks as the page's tabs do, and gets the lock from the idle game at once; it
+    // gives it back holdMs after the game asks for it again, to record a game ended by Q.
+    const other = await browser.context.newPage();
+    await other.goto(`${server.url}manifest.webmanifest`);
+    // The game's tab in front, where the browser draws it.
+    await tab.bringToFront();
+    const take = (holdMs) => other.evaluate((ms) => new Promise((taken, refused) => {
+      const channel = new BroadcastChannel('cardvale-files');
+      channel.postMessage('wanted');
+      navigator.locks.request('cardvale-files', { signal: AbortSignal.timeout(1000) }, () => {
+        taken();
+        return new Promise((release) => {
+          channel.onmessage = () => {
+            channel.onmessage = null;
+            setTimeout(() => { channel.close(); release(); }, ms);
+          };
+        });
+      }).catch(refused);
+    }), holdMs);
+    // The summary is owed to the screen as the wait begins: a short wait leaves it undrawn until
+    // the wait ends, a long one draws it meanwhile.
+    for (const [holdMs, drawnInWait] of [[60, false], [600, true]]) {
+      for (let screen = 0; screen < 3; screen++) state = await play(tab, [enter]);
+      state = await play(tab, [...kOpening, ...line('1'), kWait, ' ']);
+      await take(holdMs);
+      const drawnBefore = state.counters.framesDrawnInStorageWaits;
+      state = await play(tab, ['q']);
+      assert.match(state.rows.map((row) => row.text).join('\n'), /cash in your chips/);
+      const waited = state.counters.storageWaitMs - state.counters.storageWaitMsAtLastKey;
+      assert.ok(waited >= holdMs, `${holdMs} ms: the game waited ${waited} ms for the other tab`);
+      const drawn = state.counters.framesDrawnInStorageWaits - drawnBefore;
+      assert.equal(drawn > 0, drawnInWait, `${holdMs} ms: ${drawn} frames drawn in the waits`);
+    }
+    await other.close();
+    await tab.close();
+  });
+
   test('a strategy is saved under the lock the tabs share', async () => {
     // Another tab holds the page's files and does not let go: the save waits ten seconds for
     // it, then ends on the code the terminal game gives for a file another program holds.
@@ -1008,6 +1166,95 @@ describe('the game in a web page', () => {
       await fresh.close();
     }
   });
+
+  test('leaving or reloading a game under way asks the browser\'s own question, and only then',
+    async () => {
+      // An origin of its own, whose score file the other tests do not read.
+      const own = await serveFolder(kWebBuild);
+      const visit = async () => {
+        const tab = await browser.context.newPage();
+        await tab.addInitScript((seed) => { window.cardvaleTestSeed = seed; }, kSeed);
+        await tab.goto(own.url);
+        await untilWaitingForKey(tab);
+        page = tab;
+        return tab;
+      };
+      // The browser's dialogs as the tab goes to the address, or reloads: stay, or go on.
+      const leave = async (tab, { to = null, answer }) => {
+        const dialogs = [];
+        const respond = (dialog) => {
+          dialogs.push(dialog.type());
+          if (answer === 'stay') dialog.dismiss(); else dialog.accept();
+        };
+        tab.on('dialog', respond);
+        const asked = new Promise((done) => tab.once('dialog', done));
+        const gone = tab.waitForEvent('load');
+        await tab.evaluate((address) => {
+          setTimeout(() => (address ? location.assign(address) : location.reload()));
+        }, to);
+        await Promise.race([gone, asked]);
+        if (dialogs.length && answer !== 'stay') await gone;
+        tab.off('dialog', respond);
+        return dialogs;
+      };
+      const elsewhere = `${own.url}manifest.webmanifest`;
+      // At the title, with the visitor's key already pressed on the page: nothing to lose.
+      const tab = await visit();
+      await tab.mouse.click(5, 5);
+      assert.deepEqual(await leave(tab, { answer: 'stay' }), []);
+      let state = await untilWaitingForKey(tab);
+      // Past the title: the browser asks, and a visitor who stays keeps the game.
+      state = await play(tab, [enter]);
+      assert.match(state.rows.map((row) => row.text).join('\n'), /Enter your name:/);
+      assert.deepEqual(await leave(tab, { to: elsewhere, answer: 'stay' }), ['beforeunload']);
+      assert.equal(tab.url(), own.url);
+      state = await play(tab, [...line('Ann'), ...line('100'), ...line('10'), ...line('1')]);
+      assert.match(state.rows[8].text, /Press C for a card/);
+      // A reload mid-hand asks too; a visitor who goes on gets the title again.
+      assert.deepEqual(await leave(tab, { answer: 'go' }), ['beforeunload']);
+      state = await untilWaitingForKey(tab);
+      assertSameScreen(state, headlessFrame([]), 'the title after the reload');
+      // After the game is recorded, on its summary: nothing to lose.
+      state = await play(tab, [...kOpening, ...line('1'), kWait, ' ', kWait, 'q']);
+      assert.match(state.rows.map((row) => row.text).join('\n'), /cash in your chips/);
+      assert.deepEqual(await leave(tab, { to: elsewhere, answer: 'stay' }), []);
+      assert.equal(tab.url(), elsewhere);
+      await tab.close();
+      await own.close();
+    });
+
+  test('on a slow network a line says that the page loads, from its first bytes to the title',
+    async () => {
+      // An origin of its own, which no worker serves yet, over a slow line: 400 ms each way and
+      // 50 KB/s, as the browser's own throttling gives them.
+      const own = await serveFolder(kWebBuild);
+      const visit = await browser.context.newPage();
+      const session = await visit.context().newCDPSession(visit);
+      await session.send('Network.enable');
+      await session.send('Network.emulateNetworkConditions', {
+        offline: false, latency: 400, downloadThroughput: 50 * 1024, uploadThroughput: 50 * 1024,
+      });
+      page = visit;
+      const loading = visit.locator('#loading');
+      // As soon as the page's own text is parsed, long before the game has arrived.
+      await visit.goto(own.url, { waitUntil: 'domcontentloaded' });
+      assert.equal(await visit.evaluate(() => window.cardvale === undefined ||
+        window.cardvale.state().counters.keyWaits === 0), true, 'the game is not up yet');
+      assert.ok(await loading.isVisible(), 'the loading line is not shown');
+      assert.equal(await loading.innerText(), 'Loading Cardvale...');
+      // In a colour of its own on the page's background, within the window.
+      const colours = await visit.evaluate(() => [getComputedStyle(document.getElementById('loading')).color,
+        getComputedStyle(document.body).backgroundColor]);
+      assert.notEqual(colours[0], colours[1]);
+      const box = await loading.boundingBox();
+      assert.ok(box.y >= 0 && box.y + box.height <= visit.viewportSize().height, 'out of sight');
+      const state = await untilWaitingForKey(visit, 0, 60000);
+      assert.match(state.rows.map((row) => row.text).join('\n'), /Cardvale/);
+      assert.equal(await loading.isVisible(), false, 'the loading line stays over the title');
+      await session.detach();
+      await visit.close();
+      await own.close();
+    });
 
   test('a page waiting for a key uses no processor', async () => {
     await openPage();

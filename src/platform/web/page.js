@@ -34,11 +34,15 @@ var cardvalePage = (function () {
     if (keyCount) HEAP32[keyCount >> 2] = keys.length;
   }
   var keyWaiter = null;
-  var drawRequested = false;
+  var drawRequested = false, drawFrame = 0;
   var changedSinceDraw = false;
+  // While the game waits on the browser's storage the grid is not drawn, so that the lock's grant
+  // and the writes do not queue behind the page's frame; a wait longer than this is drawn in.
+  var kStorageWaitUndrawnMs = 200;
+  var storageWaiting = false, drawHeld = false, drawHeldTimer = 0;
   var counters = {
     framesShown: 0, framesDrawn: 0, resumes: 0, keyWaits: 0, sleeps: 0, yields: 0,
-    storageWaitMs: 0, storageWaitMsAtLastKey: 0,
+    storageWaitMs: 0, storageWaitMsAtLastKey: 0, framesDrawnInStorageWaits: 0,
     waitingForKey: false,
     // When, on the page's clock, the game first waited for a key, last waited, and a key came.
     firstKeyWaitAt: -1, lastKeyWaitAt: -1, lastKeyAt: -1
@@ -66,6 +70,8 @@ var cardvalePage = (function () {
   // The version this page runs, by the name its service worker gives the version's cache.
   var kRelease = 'cardvale-@PROJECT_VERSION@';
   var newRelease = false, gamesBegun = 0;
+  // Past the title and not yet recorded, as the game tells.
+  var gameUnderWay = false;
   var yieldChannel = new MessageChannel();
   var yieldWaiters = [];
   yieldChannel.port1.onmessage = function () {
@@ -143,6 +149,7 @@ var cardvalePage = (function () {
 
   function draw() {
     counters.framesDrawn++;
+    if (storageWaiting) counters.framesDrawnInStorageWaits++;
     changedSinceDraw = false;
     // Set only when it changes: a new value restyles the whole page.
     if (border !== borderDrawn) {
@@ -190,12 +197,34 @@ var cardvalePage = (function () {
 
   function requestDraw() {
     changedSinceDraw = true;
-    if (drawRequested || !context) return;
+    if (drawRequested || !context || drawHeld) return;
     drawRequested = true;
-    requestAnimationFrame(function () {
+    drawFrame = requestAnimationFrame(function () {
       drawRequested = false;
       draw();
+      keysFollowTable();
     });
+  }
+
+  function drawAfterStorage() {
+    drawHeld = false;
+    if (changedSinceDraw) requestDraw();
+  }
+
+  // The touch keys stand out on the table around the grid: dark keys on a light table, light
+  // keys on a dark one, whichever of the two is further from the table's luminance.
+  var keysTable = '';
+  function keysFollowTable() {
+    var table = document.body.style.backgroundColor;
+    if (!touchKeys || table === keysTable) return;
+    keysTable = table;
+    var luminance = (table.match(/\d+/g) || [0, 0, 0]).slice(0, 3).map(function (value, i) {
+      var c = value / 255;
+      c = c <= 0.04045 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4);
+      return c * [0.2126, 0.7152, 0.0722][i];
+    }).reduce(function (a, b) { return a + b; }, 0);
+    // Black and white stand out equally on a luminance of 0.179.
+    touchKeys.classList.toggle('on-light', luminance > 0.179);
   }
 
   // Fits the grid into the window, keeping its proportions; the border colour fills the rest.
@@ -496,6 +525,12 @@ var cardvalePage = (function () {
       });
       typing.focus();
     }
+    // Leaving or reloading a game under way loses it: the browser asks first.
+    window.addEventListener('beforeunload', function (event) {
+      if (!gameUnderWay) return;
+      event.preventDefault();
+      event.returnValue = '';
+    });
     watchReleases();
     started = true;
     if (kRows) buildGrid();
@@ -543,10 +578,26 @@ var cardvalePage = (function () {
       border = frameBorder;
       requestDraw();
     },
-    // The time the game spent suspended on the browser's storage (its lock, its writes).
+    // The game is suspended on the browser's storage (its lock, its writes): a frame owed is
+    // drawn when the wait ends, or once it has lasted a while.
+    storageWaitBegins: function () {
+      storageWaiting = true;
+      drawHeld = true;
+      if (drawRequested) {
+        cancelAnimationFrame(drawFrame);
+        drawRequested = false;
+      }
+      clearTimeout(drawHeldTimer);
+      drawHeldTimer = setTimeout(drawAfterStorage, kStorageWaitUndrawnMs);
+    },
+    // The wait is over; its time is counted for the page's figures.
     countStorageWait: function (milliseconds) {
       counters.storageWaitMs += milliseconds;
+      storageWaiting = false;
+      clearTimeout(drawHeldTimer);
+      drawAfterStorage();
     },
+    gameUnderWay: function (underWay) { gameUnderWay = underWay; },
     // Why the visitor's scores cannot be kept, in a line above the game.
     notice: function (text) { notice('notice', text); },
     // At the start of each game: a new version fetched meanwhile is taken by loading the page
@@ -569,7 +620,11 @@ var cardvalePage = (function () {
       showTouchKeys();
       counters.keyWaits++;
       counters.lastKeyWaitAt = performance.now();
-      if (counters.firstKeyWaitAt < 0) counters.firstKeyWaitAt = counters.lastKeyWaitAt;
+      if (counters.firstKeyWaitAt < 0) {
+        counters.firstKeyWaitAt = counters.lastKeyWaitAt;
+        // The title is up: the page's loading line goes.
+        document.getElementById('loading').hidden = true;
+      }
       return new Promise(function (resolve) {
         if (keys.length) { resume(resolve); return; }
         counters.waitingForKey = true;

@@ -80,7 +80,12 @@ EM_JS(int, cv_keep_in_page, (const char* from, const char* to), {
   }
 });
 EM_JS(void, cv_notice, (const char* text), { cardvalePage.notice(UTF8ToString(text)); });
+EM_JS(void, cv_game_under_way, (int underWay), { cardvalePage.gameUnderWay(underWay > 0); });
 // NOLINTEND
+
+// The files' side (file_sync.js): asks for the tabs' lock, which the page then holds until
+// another tab asks for it.
+extern "C" void cardvale_hold_storage();
 
 namespace cardvale {
 
@@ -125,6 +130,11 @@ bool keepInPageMemory(const std::string& from, const std::string& to) {
 
 void showNotice(const std::string& text) {
   cv_notice(text.c_str());
+}
+
+void setGameUnderWay(bool underWay) {
+  cv_game_under_way(underWay ? 1 : 0);
+  if (underWay) cardvale_hold_storage();
 }
 
 WebPlatform::WebPlatform() {

@@ -30,6 +30,11 @@ void showNotice(const std::string& text);
 // its host whether there is one.
 void beginWebGame();
 
+// Whether a game is under way: the page then asks a visitor who leaves or reloads it whether to
+// leave, in the browser's own words. A game that gets under way asks for the tabs' lock, without
+// waiting for it, so that its saves find it held.
+void setGameUnderWay(bool underWay);
+
 class WebPlatform : public Platform {
  public:
   // Hands the page the code page 437 glyphs, so that it draws what the terminal draws.

@@ -8,6 +8,7 @@
 #include "lab/lab_platform.h"
 #include "lab/lab_report.h"
 #include "lab/lab_run.h"
+#include "records/record_file.h"
 #include "strategy/strategy_file.h"
 #include "ui/console.h"
 
@@ -179,8 +180,9 @@ int runBestSearch(const LabOptions& options, const std::vector<Strategy>& strate
                  error.code, failureMeaning(error.code));
     return kLabFailed;
   }
-  out +=
-      "Saved as " + best.strategy.fileName + ": load it in the game as " + options.saveName + ".\n";
+  // Told by the name the file has on disk, which the game gives it in capitals.
+  out += "Saved as " + diskName(best.strategy.fileName) + ": load it in the game as " +
+         options.saveName + ".\n";
   std::fputs(out.c_str(), stdout);
   return kLabDone;
 }

@@ -22,10 +22,15 @@ std::string percent(double share) {
   return format("%.1f%%", 100 * share);
 }
 
-std::string padLeft(const std::string& text, std::size_t width) {
-  // The pound sign is two bytes and one column.
+// The columns a text takes: the pound sign is two bytes and one column.
+std::size_t columnsOf(const std::string& text) {
   std::size_t columns = 0;
   for (char c : text) columns += (static_cast<unsigned char>(c) & 0xc0) != 0x80 ? 1 : 0;
+  return columns;
+}
+
+std::string padLeft(const std::string& text, std::size_t width) {
+  const std::size_t columns = columnsOf(text);
   return columns >= width ? text : std::string(width - columns, ' ') + text;
 }
 
@@ -118,9 +123,15 @@ std::string textReport(const RunFacts& facts, const std::vector<StrategyResults>
 
   std::size_t width = 32;
   for (const StrategyResults& s : strategies) width = std::max(width, s.name.size() + 2);
-  const std::size_t labelWidth = 34;
+  // The longest label is the longest outcome text, "You lose - only dealer had blackjack".
+  std::size_t labelWidth = 34;
+  for (HandOutcome outcome : kHandOutcomes) {
+    labelWidth =
+        std::max(labelWidth, columnsOf(strategies.front().start.tables.outcomeText[outcome]));
+  }
   auto row = [&](const std::string& label, auto cell) {
-    std::string line = label + std::string(labelWidth - std::min(labelWidth, label.size()), ' ');
+    const std::size_t columns = columnsOf(label);
+    std::string line = label + std::string(labelWidth - std::min(labelWidth, columns), ' ');
     for (const StrategyResults& s : strategies) line += padLeft(cell(s), width);
     out += line + "\n";
   };

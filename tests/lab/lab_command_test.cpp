@@ -153,6 +153,21 @@ TEST_F(LabCommandTest, TheReportPutsTheStrategiesSideBySideAndSaysWhichIsBetter)
   // The header row names both, and each figure has a column for each.
   EXPECT_NE(out.find("BASIC.KST"), std::string::npos);
   EXPECT_NE(out.find("TIMID.KST"), std::string::npos);
+  // Every row of the table ends in the same column, the pound signs and the longest outcome
+  // text too.
+  const std::size_t tableStart = out.find("\n\n") + 2;
+  const std::string table = out.substr(tableStart, out.find("\n\n", tableStart) - tableStart);
+  std::size_t rows = 0;
+  std::size_t firstWidth = 0;
+  for (std::size_t at = 0; at < table.size(); at = table.find('\n', at) + 1) {
+    const std::string line = table.substr(at, table.find('\n', at) - at);
+    const auto width = static_cast<std::size_t>(std::count_if(
+        line.begin(), line.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
+    if (rows++ == 0) firstWidth = width;
+    EXPECT_EQ(width, firstWidth) << line;
+    if (table.find('\n', at) == std::string::npos) break;
+  }
+  EXPECT_GE(rows, 20u) << table;
   const std::regex perHand(
       R"(result per hand \(95% margin\) +(-?£[0-9.]+) ± [0-9.]+ +(-?£[0-9.]+) ± )");
   EXPECT_TRUE(std::regex_search(out, perHand)) << out;

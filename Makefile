@@ -65,11 +65,11 @@ FORMAT_FILES = $(shell git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*
 
 .PHONY: install uninstall package screenshots format format-check lint
 
-# The cardvale command, the game program, the manual page in section 6, the score-file template
-# and the licence, in the folders of GNUInstallDirs (CMAKE_FLAGS may move them); only these are
-# built.
+# The cardvale command, the game program, cardvale-lab, the manual pages in section 6, the
+# score-file template and the licence, in the folders of GNUInstallDirs (CMAKE_FLAGS may move
+# them); only these are built.
 install: configure
-	cmake --build $(BUILD) -j $(JOBS) --target cardvale cardvale_launcher
+	cmake --build $(BUILD) -j $(JOBS) --target cardvale cardvale_launcher cardvale_lab_command
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # Removes the files that the last `make install` from this build put in place (its list in

@@ -169,7 +169,7 @@ std::string labUsage() {
          "  --svg FILE     a picture of each strategy's final chips and sample games\n"
          "  --jobs N       threads to play on (every core)\n"
          "  --best         search the stand-at totals against the dealer's 2 to 11 for\n"
-         "                 the best result per hand, and save them with --save NAME as\n"
+         "                 the best result per game, and save them with --save NAME as\n"
          "                 NAME.KST, which the game loads as NAME\n"
          "  --hands N      with --best and no file: the hands to play at most (100)\n"
          "  --walk-away X  with --best and no file: the chips to walk away with\n"

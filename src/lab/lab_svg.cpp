@@ -130,7 +130,13 @@ std::string histogramPanel(const std::vector<StrategyResults>& strategies, std::
   std::vector<const std::vector<GameResult>*> runs;
   for (const StrategyResults& s : strategies) runs.push_back(&s.run.games);
   const Histogram h = finalChipsHistogram(runs, i, kHistogramBins);
-  const std::uint64_t most = *std::max_element(h.counts.begin(), h.counts.end());
+  // Every strategy's histogram has the same bands and the same scale of games, so that the
+  // panels compare at a glance.
+  std::uint64_t most = 0;
+  for (std::size_t other = 0; other < runs.size(); ++other) {
+    const Histogram o = finalChipsHistogram(runs, other, kHistogramBins);
+    most = std::max(most, *std::max_element(o.counts.begin(), o.counts.end()));
+  }
   Plot p = plotIn(left, top);
   p.xLow = h.low;
   p.xHigh = h.low + h.width * static_cast<double>(h.counts.size());

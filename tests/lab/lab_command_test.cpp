@@ -205,6 +205,18 @@ TEST_F(LabCommandTest, ThePictureHasAHistogramAndSampleGamesForEachStrategy) {
   EXPECT_NE(svg.find(">BASIC.KST<"), std::string::npos);
   EXPECT_NE(svg.find(">TIMID.KST<"), std::string::npos);
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+  // Both histograms count games on the same scale: their axes have the same marks.
+  std::vector<std::string> marks;
+  const std::regex mark(R"re(text-anchor="end"[^>]*>([0-9]+)</text>)re");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), mark); it != std::sregex_iterator();
+       ++it) {
+    marks.push_back((*it)[1]);
+  }
+  ASSERT_EQ(marks.size() % 2, 0u);
+  ASSERT_GE(marks.size(), 6u);
+  const auto half = static_cast<std::ptrdiff_t>(marks.size() / 2);
+  EXPECT_EQ(std::vector<std::string>(marks.begin(), marks.begin() + half),
+            std::vector<std::string>(marks.begin() + half, marks.end()));
 }
 
 TEST_F(LabCommandTest, BestSavesTheTotalsFoundAsAStrategyFileThatTheGameLoads) {

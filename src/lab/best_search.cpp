@@ -9,7 +9,9 @@
 #include "lab/lab_report.h"
 #include "lab/lab_run.h"
 #include "records/record_file.h"
+#include "engine/table_rules.h"
 #include "strategy/strategy_file.h"
+#include "strategy/strategy_setup.h"
 #include "ui/console.h"
 
 namespace cardvale {
@@ -17,8 +19,7 @@ namespace cardvale {
 namespace {
 
 // The stand-at totals the set-up dialog accepts.
-constexpr float kLowestStandAt = 12;
-constexpr float kHighestStandAt = 21;
+constexpr float kHighestStandAt = kBustLimit;
 // A search that has not settled after this many passes keeps what it has.
 constexpr int kMostPasses = 4;
 // Where a search without a strategy file starts: stand at 17, as the dealer does.

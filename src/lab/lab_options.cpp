@@ -3,18 +3,16 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <regex>
 
+#include "core/line_parsing.h"
 #include "engine/stake_rules.h"
+#include "engine/table_rules.h"
+#include "strategy/strategy_setup.h"
 
 namespace cardvale {
 
 namespace {
-
-// The chips the game lets a player bring, as its opening question checks them.
-constexpr float kFewestChips = 20;
-constexpr float kMostChips = 1000;
-// The hands a strategy plays at most, as the set-up dialog checks them.
-constexpr float kMostHands = 9999;
 
 bool wholeNumber(const std::string& text, std::uint64_t low, std::uint64_t high,
                  std::uint64_t& value) {
@@ -27,12 +25,13 @@ bool wholeNumber(const std::string& text, std::uint64_t low, std::uint64_t high,
   return true;
 }
 
+// A number as the game reads a typed answer (blanks, a sign, digits with at most one point, an
+// exponent with E or D), but the whole of the text: what the game would read past, such as "100abc" or
+// "0x64", is a mistake on a command line.
 bool realNumber(const std::string& text, float& value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  const float parsed = std::strtof(text.c_str(), &end);
-  if (*end != '\0' || !std::isfinite(parsed)) return false;
-  value = parsed;
+  static const std::regex whole(R"([ \t\n]*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([EeDd][+-]?[0-9]+)?)");
+  if (!std::regex_match(text, whole)) return false;
+  value = lineNumber(text);
   return true;
 }
 

@@ -95,7 +95,8 @@ TEST_F(LabCommandTest, RefusesTheChipsAndStakesThatTheGameRefuses) {
       {"--chips", "19.5"}, {"--chips", "1000.5"},    {"--chips", "lots"}, {"--stake", "7"},
       {"--stake", "30"},   {"--stake", "0"},         {"--stake", "2.5"},  {"--games", "0"},
       {"--seed", "-1"},    {"--seed", "4294967296"}, {"--jobs", "0"},     {"--frobnicate"},
-      {"--games"},
+      {"--games"},         {"--chips", "0x64"},      {"--chips", "100abc"},
+      {"--chips", "inf"},  {"--chips", "1e40"},
   };
   for (const auto& options : refused) {
     std::vector<std::string> arguments = options;
@@ -109,7 +110,10 @@ TEST_F(LabCommandTest, RefusesTheChipsAndStakesThatTheGameRefuses) {
   EXPECT_EQ(lab({"--best", "BASIC.KST"}).status, kLabUsage);
   // The limits themselves are accepted.
   for (const auto& options : std::vector<std::vector<std::string>>{
-           {"--chips", "20", "--stake", "25"}, {"--chips", "1000", "--stake", "5"}}) {
+           {"--chips", "20", "--stake", "25"},
+           {"--chips", "1000", "--stake", "5"},
+           {"--chips", "1e2", "--stake", "1d1"},
+           {"--chips", " 99.99", "--stake", "+5"}}) {
     std::vector<std::string> arguments = options;
     arguments.insert(arguments.end(), {"--games", "20", "BASIC.KST"});
     EXPECT_EQ(lab(arguments).status, kLabDone) << options[1];

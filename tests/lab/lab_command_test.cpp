@@ -2,6 +2,7 @@
 #include "lab/lab_command.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -253,6 +254,58 @@ TEST_F(LabCommandTest, BestSavesTheTotalsFoundAsAStrategyFileThatTheGameLoads) {
   EXPECT_EQ(game.state.strategy.maxHands, 20);
   EXPECT_GE(game.state.handNumber, 1);
   EXPECT_LE(game.state.handNumber, 20);
+}
+
+TEST_F(LabCommandTest, ARunOverASecondShowsItsProgressOnATerminalAndNowhereElse) {
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
+    if (terminal >= 0) close(terminal);
+    GTEST_SKIP() << "no pseudo-terminal to give the lab as its standard error";
+  }
+  const std::string side = ptsname(terminal);
+  std::vector<std::string> words = {CARDVALE_LAB, "--games", "20000", "--jobs",   "1",
+                                    "--seed",     "5",       "--json", "BASIC.KST"};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const auto started = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    setsid();
+    const int err = open(side.c_str(), O_RDWR);
+    const int out = open("lab.out", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(err, STDERR_FILENO);
+    dup2(out, STDOUT_FILENO);
+    close(terminal);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  // What the terminal shows, until the lab has gone and its side is closed.
+  std::string shown;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(terminal, buffer, sizeof buffer);
+    if (got <= 0) break;
+    shown.append(buffer, static_cast<std::size_t>(got));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(terminal);
+  const std::string out = readFile("lab.out");
+  std::filesystem::remove("lab.out");
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kLabDone) << shown;
+  if (shown.empty() && std::chrono::steady_clock::now() - started < std::chrono::seconds(1)) {
+    GTEST_SKIP() << "20,000 games took under a second here, so the run rightly shows no progress";
+  }
+  EXPECT_NE(shown.find(" of 20,000 games, about "), std::string::npos) << shown;
+  EXPECT_EQ(shown.back(), '\r') << shown;  // cleared before the report
+  EXPECT_EQ(shown.find('{'), std::string::npos) << "the report went to the terminal";
+
+  // The same run with standard error in a file shows nothing there.
+  const Ran quiet = lab({"--games", "20000", "--jobs", "1", "--seed", "5", "--json", "BASIC.KST"});
+  EXPECT_EQ(quiet.status, kLabDone);
+  EXPECT_EQ(quiet.err, "");
+  EXPECT_EQ(quiet.out.substr(0, 200), out.substr(0, 200));
 }
 
 TEST(ProgressLineTest, ShowsTheGamesAndTimeLeftOnlyOnceARunHasTakenASecond) {

@@ -107,6 +107,13 @@ package:
 screenshots: build
 	$(BUILD)/tools/cardvale_screenshot data/CARDVALE.HST docs README.md
 
+# The README's picture of the strategy lab: its run of the two strategy files in docs/lab.
+.PHONY: lab-picture
+lab-picture: configure
+	cmake --build $(BUILD) -j $(JOBS) --target cardvale_lab_command
+	cd docs/lab && $(abspath $(BUILD))/cardvale-lab --games 20000 --seed 1 --svg ../lab.svg \
+		BASIC.KST TIMID.KST
+
 format:
 	$(CLANG_FORMAT) -i $(FORMAT_FILES)
 

@@ -308,6 +308,22 @@ TEST_F(LabCommandTest, ARunOverASecondShowsItsProgressOnATerminalAndNowhereElse)
   EXPECT_EQ(quiet.out.substr(0, 200), out.substr(0, 200));
 }
 
+// The README shows the lab's picture of the strategy files in docs/lab: it is what the lab draws
+// today (make lab-picture draws it again).
+TEST_F(LabCommandTest, TheReadmesPictureIsTheOneTheLabDrawsToday) {
+  const std::string docs = std::string(CARDVALE_SOURCE_DIR) + "/docs";
+  for (const char* file : {"BASIC.KST", "TIMID.KST"}) {
+    std::filesystem::copy_file(docs + "/lab/" + file, file,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  const Ran ran = lab({"--games", "20000", "--seed", "1", "--svg", "drawn.svg", "BASIC.KST",
+                       "TIMID.KST"});
+  ASSERT_EQ(ran.status, kLabDone) << ran.err;
+  EXPECT_TRUE(readFile("drawn.svg") == readFile(docs + "/lab.svg"))
+      << "docs/lab.svg is not what cardvale-lab draws: make lab-picture";
+  std::filesystem::remove("drawn.svg");
+}
+
 TEST(ProgressLineTest, ShowsTheGamesAndTimeLeftOnlyOnceARunHasTakenASecond) {
   ::testing::internal::CaptureStderr();
   {

@@ -153,12 +153,14 @@ int runBestSearch(const LabOptions& options, const std::vector<Strategy>& strate
   out += "dealer's card  stand at  next best  better by (a game, 95% margin)\n";
   for (int v = kFirstDealerValue; v <= kLastDealerValue; ++v) {
     const DealerChoice& c = best.choices[static_cast<std::size_t>(v)];
+    // A gain and a loss line up: "£0.19" stands under "-£0.31" a column in.
+    std::string by = pounds(c.overNextBest.perGame.mean, 2);
+    if (by[0] != '-') by = " " + by;
     char line[200];
     std::snprintf(line, sizeof line, "%13s  %8.0f  %9.0f  %s ± %.2f  %s\n",
                   v == kLastDealerValue ? "ace" : std::to_string(v).c_str(),
-                  static_cast<double>(c.standAt), static_cast<double>(c.nextBest),
-                  pounds(c.overNextBest.perGame.mean, 2).c_str(), c.overNextBest.perGame.margin,
-                  c.sure ? "sure" : "not sure: within the margin");
+                  static_cast<double>(c.standAt), static_cast<double>(c.nextBest), by.c_str(),
+                  c.overNextBest.perGame.margin, c.sure ? "sure" : "not sure: within the margin");
     out += line;
   }
   out += "\nThe best totals: result per game " + pounds(best.summary.resultPerGame.mean, 2) +

@@ -206,10 +206,11 @@ int main() {
   add("8", format("Lab, one thread, %.0f-hand games from £1,000, hands/s", kAutomaticHands),
       format("%.0f", labLong.handsPerSecond()), format("(1) = %.0f; at least 0.9 x", engineRate),
       labLong.handsPerSecond() / engineRate, labLong.handsPerSecond() >= 0.9 * engineRate);
-  add("8", format("Lab, %.0f threads, 100-hand games, hands/s", cores), format("%.0f", labAllRate), "", -1, true);
+  add("8", format("Lab, %.0f threads, 100-hand games, hands/s", cores), format("%.0f", labAllRate),
+      "", -1, true);
   add("8", format("Lab, %.0f threads against one", cores), format("%.2f", labAllRate / labOneRate),
-      format("0.8 x %.0f", cores) + format(" = %.1f", 0.8 * cores), labAllRate / labOneRate / (0.8 * cores),
-      labAllRate >= 0.8 * cores * labOneRate);
+      format("0.8 x %.0f", cores) + format(" = %.1f", 0.8 * cores),
+      labAllRate / labOneRate / (0.8 * cores), labAllRate >= 0.8 * cores * labOneRate);
 
   std::printf("Machine: %s, %u cores\n\n", cpuModel().c_str(), std::thread::hardware_concurrency());
   std::printf("| # | Measure | Reached | Compared with | Ratio | Met |\n");

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <map>
 
+#include "engine/table_rules.h"
 #include "lab/lab_command.h"
 #include "lab/lab_platform.h"
 #include "lab/lab_report.h"
 #include "lab/lab_run.h"
 #include "records/record_file.h"
-#include "engine/table_rules.h"
 #include "strategy/strategy_file.h"
 #include "strategy/strategy_setup.h"
 #include "ui/console.h"

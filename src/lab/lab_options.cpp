@@ -26,8 +26,8 @@ bool wholeNumber(const std::string& text, std::uint64_t low, std::uint64_t high,
 }
 
 // A number as the game reads a typed answer (blanks, a sign, digits with at most one point, an
-// exponent with E or D), but the whole of the text: what the game would read past, such as "100abc" or
-// "0x64", is a mistake on a command line.
+// exponent with E or D), but the whole of the text: what the game would read past, such as "100abc"
+// or "0x64", is a mistake on a command line.
 bool realNumber(const std::string& text, float& value) {
   static const std::regex whole(R"([ \t\n]*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([EeDd][+-]?[0-9]+)?)");
   if (!std::regex_match(text, whole)) return false;

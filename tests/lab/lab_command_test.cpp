@@ -2,8 +2,8 @@
 #include "lab/lab_command.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,11 +93,11 @@ TEST_F(LabCommandTest, AStrategyFileThatCannotBeReadIsToldInOneLineWithTheGamesC
 
 TEST_F(LabCommandTest, RefusesTheChipsAndStakesThatTheGameRefuses) {
   const std::vector<std::vector<std::string>> refused = {
-      {"--chips", "19.5"}, {"--chips", "1000.5"},    {"--chips", "lots"}, {"--stake", "7"},
-      {"--stake", "30"},   {"--stake", "0"},         {"--stake", "2.5"},  {"--games", "0"},
-      {"--seed", "-1"},    {"--seed", "4294967296"}, {"--jobs", "0"},     {"--frobnicate"},
-      {"--games"},         {"--chips", "0x64"},      {"--chips", "100abc"},
-      {"--chips", "inf"},  {"--chips", "1e40"},
+      {"--chips", "19.5"}, {"--chips", "1000.5"},    {"--chips", "lots"},   {"--stake", "7"},
+      {"--stake", "30"},   {"--stake", "0"},         {"--stake", "2.5"},    {"--games", "0"},
+      {"--seed", "-1"},    {"--seed", "4294967296"}, {"--jobs", "0"},       {"--frobnicate"},
+      {"--games"},         {"--chips", "0x64"},      {"--chips", "100abc"}, {"--chips", "inf"},
+      {"--chips", "1e40"},
   };
   for (const auto& options : refused) {
     std::vector<std::string> arguments = options;
@@ -110,11 +110,11 @@ TEST_F(LabCommandTest, RefusesTheChipsAndStakesThatTheGameRefuses) {
   EXPECT_EQ(lab({}).status, kLabUsage);
   EXPECT_EQ(lab({"--best", "BASIC.KST"}).status, kLabUsage);
   // The limits themselves are accepted.
-  for (const auto& options : std::vector<std::vector<std::string>>{
-           {"--chips", "20", "--stake", "25"},
-           {"--chips", "1000", "--stake", "5"},
-           {"--chips", "1e2", "--stake", "1d1"},
-           {"--chips", " 99.99", "--stake", "+5"}}) {
+  for (const auto& options :
+       std::vector<std::vector<std::string>>{{"--chips", "20", "--stake", "25"},
+                                             {"--chips", "1000", "--stake", "5"},
+                                             {"--chips", "1e2", "--stake", "1d1"},
+                                             {"--chips", " 99.99", "--stake", "+5"}}) {
     std::vector<std::string> arguments = options;
     arguments.insert(arguments.end(), {"--games", "20", "BASIC.KST"});
     EXPECT_EQ(lab(arguments).status, kLabDone) << options[1];
@@ -166,8 +166,9 @@ TEST_F(LabCommandTest, TheReportPutsTheStrategiesSideBySideAndSaysWhichIsBetter)
   std::size_t firstWidth = 0;
   for (std::size_t at = 0; at < table.size(); at = table.find('\n', at) + 1) {
     const std::string line = table.substr(at, table.find('\n', at) - at);
-    const auto width = static_cast<std::size_t>(std::count_if(
-        line.begin(), line.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
+    const auto width = static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char c) {
+      return (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+    }));
     if (rows++ == 0) firstWidth = width;
     EXPECT_EQ(width, firstWidth) << line;
     if (table.find('\n', at) == std::string::npos) break;
@@ -263,7 +264,7 @@ TEST_F(LabCommandTest, ARunOverASecondShowsItsProgressOnATerminalAndNowhereElse)
     GTEST_SKIP() << "no pseudo-terminal to give the lab as its standard error";
   }
   const std::string side = ptsname(terminal);
-  std::vector<std::string> words = {CARDVALE_LAB, "--games", "20000", "--jobs",   "1",
+  std::vector<std::string> words = {CARDVALE_LAB, "--games", "20000",  "--jobs",   "1",
                                     "--seed",     "5",       "--json", "BASIC.KST"};
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -316,8 +317,8 @@ TEST_F(LabCommandTest, TheReadmesPictureIsTheOneTheLabDrawsToday) {
     std::filesystem::copy_file(docs + "/lab/" + file, file,
                                std::filesystem::copy_options::overwrite_existing);
   }
-  const Ran ran = lab({"--games", "20000", "--seed", "1", "--svg", "drawn.svg", "BASIC.KST",
-                       "TIMID.KST"});
+  const Ran ran =
+      lab({"--games", "20000", "--seed", "1", "--svg", "drawn.svg", "BASIC.KST", "TIMID.KST"});
   ASSERT_EQ(ran.status, kLabDone) << ran.err;
   EXPECT_TRUE(readFile("drawn.svg") == readFile(docs + "/lab.svg"))
       << "docs/lab.svg is not what cardvale-lab draws: make lab-picture";

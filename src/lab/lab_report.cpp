@@ -193,6 +193,7 @@ std::string textReport(const RunFacts& facts, const std::vector<StrategyResults>
   }
 
   std::vector<const std::vector<GameResult>*> runs;
+  runs.reserve(strategies.size());
   for (const StrategyResults& s : strategies) runs.push_back(&s.run.games);
   for (std::size_t i = 0; i < strategies.size(); ++i) {
     const Histogram h = finalChipsHistogram(runs, i, kTextBins);

@@ -128,6 +128,7 @@ Plot plotIn(double panelLeft, double panelTop) {
 std::string histogramPanel(const std::vector<StrategyResults>& strategies, std::size_t i,
                            double left, double top) {
   std::vector<const std::vector<GameResult>*> runs;
+  runs.reserve(strategies.size());
   for (const StrategyResults& s : strategies) runs.push_back(&s.run.games);
   const Histogram h = finalChipsHistogram(runs, i, kHistogramBins);
   // Every strategy's histogram has the same bands and the same scale of games, so that the

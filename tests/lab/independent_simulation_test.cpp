@@ -104,6 +104,7 @@ class Simulation {
 std::vector<GameResult> simulate(int games, const Strategy& strategy, const Rules& rules) {
   Simulation simulation(20260102, rules);
   std::vector<GameResult> results;
+  results.reserve(static_cast<std::size_t>(games));
   for (int g = 0; g < games; ++g) results.push_back(simulation.play(100, strategy));
   return results;
 }

@@ -36,6 +36,7 @@ class LabCommandTest : public LabTest {
     std::vector<std::string> words = {CARDVALE_LAB};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     const pid_t child = fork();
@@ -267,6 +268,7 @@ TEST_F(LabCommandTest, ARunOverASecondShowsItsProgressOnATerminalAndNowhereElse)
   std::vector<std::string> words = {CARDVALE_LAB, "--games", "20000",  "--jobs",   "1",
                                     "--seed",     "5",       "--json", "BASIC.KST"};
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   const auto started = std::chrono::steady_clock::now();

@@ -253,9 +253,11 @@ std::string jsonReport(const RunFacts& facts, const std::vector<StrategyResults>
              "\": " + jsonNumber(m.outcomes[code]);
     }
     out += "},\n";
+    out += "      \"final_chips_lowest\": " + jsonNumber(m.lowestFinalChips) + ",\n";
     out += "      \"final_chips_quartiles\": [" + jsonNumber(m.finalChipsQuartiles[0]) + ", " +
            jsonNumber(m.finalChipsQuartiles[1]) + ", " + jsonNumber(m.finalChipsQuartiles[2]) +
-           "]\n";
+           "],\n";
+    out += "      \"final_chips_highest\": " + jsonNumber(m.highestFinalChips) + "\n";
     out += "    }";
   }
   out += "\n  ],\n  \"comparisons\": [";

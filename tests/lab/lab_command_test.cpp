@@ -140,6 +140,35 @@ TEST_F(LabCommandTest, TheSameSeedGivesTheSameFiguresOnOneThreadAndOnAll) {
               jsonValue(one.out, "mean_result_per_hand") / 5, 1e-9);
 }
 
+TEST_F(LabCommandTest, TheJsonKeepsItsKeysForScripts) {
+  const Ran ran = lab({"--games", "50", "--seed", "3", "--json", "BASIC.KST", "TIMID.KST"});
+  ASSERT_EQ(ran.status, kLabDone) << ran.err;
+  std::string keys;
+  const std::regex key(R"re("([a-z_]+)":)re");
+  for (auto it = std::sregex_iterator(ran.out.begin(), ran.out.end(), key);
+       it != std::sregex_iterator(); ++it) {
+    keys += (*it)[1].str() + " ";
+  }
+  const std::string strategy =
+      "file stand_at max_hands walk_away_level games hands mean_result_per_game "
+      "mean_result_per_game_margin mean_result_per_hand mean_result_per_hand_margin "
+      "mean_result_per_game_share_of_stake mean_result_per_hand_share_of_stake "
+      "share_below_minimum share_at_walk_away share_at_max_hands outcomes player_blackjack "
+      "win_dealer_not_bust win_dealer_bust hands_tied lose_player_bust lose_not_bust "
+      "lose_dealer_blackjack final_chips_lowest final_chips_quartiles final_chips_highest ";
+  EXPECT_EQ(keys, "seed games_per_strategy chips stake strategies " + strategy + strategy +
+                      "comparisons better worse difference_per_hand difference_per_hand_margin "
+                      "difference_per_game difference_per_game_margin larger_than_margin ");
+  // The outcomes add up to the hands.
+  double outcomes = 0;
+  for (const char* outcome :
+       {"player_blackjack", "win_dealer_not_bust", "win_dealer_bust", "hands_tied",
+        "lose_player_bust", "lose_not_bust", "lose_dealer_blackjack"}) {
+    outcomes += jsonValue(ran.out, outcome);
+  }
+  EXPECT_EQ(outcomes, jsonValue(ran.out, "hands"));
+}
+
 TEST_F(LabCommandTest, ARunWithoutASeedPrintsTheOneThatRepeatsIt) {
   const Ran first = lab({"--games", "300", "--json", "BASIC.KST"});
   ASSERT_EQ(first.status, kLabDone);

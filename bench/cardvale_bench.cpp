@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -109,6 +110,15 @@ int main() {
   WholeGame whole = wholeChildGame(kAutomaticHands);
   const double stripped = strippedSize();
 
+  // Enough games for a second or so on one thread; as many again for each further thread.
+  note("8: the strategy lab's games, on one thread and on every core");
+  const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+  constexpr std::uint64_t kLabGames = 10000;
+  labGames(kLabGames / 10, 1, kLabDefaultGames);  // warms the caches and the allocator
+  const Rate labOne = labGames(kLabGames, 1, kLabDefaultGames);
+  const Rate labLong = labGames(kLabGames / 50, 1, kLabLongGames);
+  const Rate labAll = labGames(kLabGames * cores, cores, kLabDefaultGames);
+
   const double headlessRate = game.rate.handsPerSecond();
   add("1", "Engine alone, hands/s", format("%.0f", engine.handsPerSecond()),
       format("20 x (2) = %.0f", 20 * headlessRate), engine.handsPerSecond() / (20 * headlessRate),
@@ -187,6 +197,20 @@ int main() {
       whole.ok && whole.peakResidentKilobytes <= 4096);
   add("7", "Stripped game binary", format("%.0f KB", stripped / 1024), "500 KB",
       stripped / 1024 / 500, stripped > 0 && stripped <= 500 * 1024);
+  const double labOneRate = labOne.handsPerSecond();
+  const double labAllRate = labAll.handsPerSecond();
+  const double engineRate = engine.handsPerSecond();
+  add("8", "Lab, one thread, 100-hand games from £100, hands/s", format("%.0f", labOneRate),
+      format("(1) = %.0f; at least 0.9 x", engineRate), labOneRate / engineRate,
+      labOneRate >= 0.9 * engineRate);
+  add("8", format("Lab, one thread, %.0f-hand games from £1,000, hands/s", kAutomaticHands),
+      format("%.0f", labLong.handsPerSecond()), format("(1) = %.0f; at least 0.9 x", engineRate),
+      labLong.handsPerSecond() / engineRate, labLong.handsPerSecond() >= 0.9 * engineRate);
+  add("8", format("Lab, %.0f threads, 100-hand games, hands/s", cores), format("%.0f", labAllRate),
+      "", -1, true);
+  add("8", format("Lab, %.0f threads against one", cores), format("%.2f", labAllRate / labOneRate),
+      format("0.8 x %.0f", cores) + format(" = %.1f", 0.8 * cores),
+      labAllRate / labOneRate / (0.8 * cores), labAllRate >= 0.8 * cores * labOneRate);
 
   std::printf("Machine: %s, %u cores\n\n", cpuModel().c_str(), std::thread::hardware_concurrency());
   std::printf("| # | Measure | Reached | Compared with | Ratio | Met |\n");

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# make install into a staging directory puts the command, the game program, the manual page made
-# for the prefix, the score-file template and the licence in place; make uninstall takes away
+# make install into a staging directory puts the command, the game program, cardvale-lab, the
+# manual pages made for the prefix, the score-file template and the licence in place; make uninstall takes away
 # exactly those again.
 #   install_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
@@ -14,11 +14,13 @@ prefix=/opt/cardvale-test
 make -s -C "$source_dir" install BUILD="$build_dir" PREFIX="$prefix" DESTDIR="$stage" >/dev/null
 root=$stage$prefix
 expected="bin/cardvale
+bin/cardvale-lab
 libexec/cardvale/cardvale
 share/cardvale/template/CARDVALE.HST
 share/doc/cardvale/LICENSE
+share/man/man6/cardvale-lab.6
 share/man/man6/cardvale.6"
-found=$(cd "$root" && find . -type f | sed 's|^\./||' | sort)
+found=$(cd "$root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 if [ "$found" != "$expected" ]; then
   echo "installed files:"; echo "$found"; echo "expected:"; echo "$expected"
   exit 1
@@ -27,6 +29,7 @@ cmp "$root/share/cardvale/template/CARDVALE.HST" "$source_dir/data/CARDVALE.HST"
 cmp "$root/share/doc/cardvale/LICENSE" "$source_dir/LICENSE"
 test -x "$root/bin/cardvale"
 test -x "$root/libexec/cardvale/cardvale"
+test -x "$root/bin/cardvale-lab"
 
 # The manual page names the folders of the prefix installed to, and man finds nothing to warn of.
 page=$root/share/man/man6/cardvale.6
@@ -36,10 +39,22 @@ for path in "$prefix/share/cardvale/template/CARDVALE.HST" "$prefix/bin/cardvale
   grep -qF -- "$path" "$page" || { echo "the manual page does not name $path"; exit 1; }
 done
 if grep -n '/usr/local/\|@' "$page"; then echo "the manual page names another prefix"; exit 1; fi
+lab_page=$root/share/man/man6/cardvale-lab.6
+grep -qF '"Cardvale 1.08"' "$lab_page" || { echo "the lab's manual page has no version"; exit 1; }
+if grep -n '@' "$lab_page"; then echo "the lab's manual page is not made"; exit 1; fi
 if command -v man >/dev/null; then
-  warnings=$(man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
-  [ -z "$warnings" ] || { echo "man warns:"; echo "$warnings"; exit 1; }
+  for each in "$page" "$lab_page"; do
+    warnings=$(man --warnings -E UTF-8 -l "$each" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || { echo "man warns of $each:"; echo "$warnings"; exit 1; }
+  done
 fi
+
+# The installed lab answers --version and --help without a terminal.
+version=$("$root/bin/cardvale-lab" --version </dev/null)
+[ "$version" = "cardvale-lab 1.08" ] || { echo "cardvale-lab --version: $version"; exit 1; }
+help=$("$root/bin/cardvale-lab" --help </dev/null)
+[[ $help == "Usage: cardvale-lab [options] STRATEGY.KST..."* ]] ||
+  { echo "cardvale-lab --help:"; echo "$help"; exit 1; }
 
 # Both programs answer --version without a terminal; the game program, started without one
 # for a game, says so and ends with status 2.

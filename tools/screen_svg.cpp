@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/cp437_glyphs.h"
+#include "ui/colors.h"
 
 namespace cardvale {
 
@@ -20,11 +21,6 @@ constexpr int kCellHeight = 16;
 constexpr int kFrame = 8;
 // The baseline of a glyph in its cell.
 constexpr int kBaseline = 12;
-
-constexpr const char* kVga[16] = {
-    "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
-    "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff",
-};
 
 // A rectangle in the picture's units, from (x0, y0) to (x1, y1).
 struct Box {
@@ -258,7 +254,7 @@ std::string cellX(int column) {
 }  // namespace
 
 const char* vgaColor(int pcColor) {
-  return kVga[pcColor & 15];
+  return color::kRgb[pcColor & 15];
 }
 
 std::string screenSvg(const Screen& screen, int border, int rows) {

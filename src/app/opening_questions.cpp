@@ -17,7 +17,7 @@ void askOpeningQuestions(Game& game) {
   while (state.playerName.empty()) state.playerName = console.inputText(" Enter your name:", false);
   console.endLine();
 
-  while (state.chips < 20 || state.chips > 1000) {
+  while (state.chips < kFewestChips || state.chips > kMostChips) {
     state.chips = console.inputNumber(
         " How much money do you want to take to the casino? (£20-£1,000) £"_cp437, false);
   }

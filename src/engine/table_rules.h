@@ -10,6 +10,10 @@ inline constexpr float kBustLimit = 21;
 // The dealer draws until the hand reaches 17 (an ace counting 11 included).
 inline constexpr float kDealerStandsAt = 17;
 
+// The chips a player may bring to the table, pence and all.
+inline constexpr float kFewestChips = 20;
+inline constexpr float kMostChips = 1000;
+
 // The row of the table's prompts and results, and the row of the status line.
 inline constexpr Row kPromptRow{9};
 inline constexpr Row kStatusRow{15};

@@ -40,9 +40,16 @@ void collect(std::string& text, int byte) {
   text.push_back(static_cast<char>(byte));
 }
 
-// The name as the file is found on disk: cut to 255 characters, small letters of the file's own
-// name made capitals, then spelt in UTF-8. The directory part keeps its case, since directories
-// are case-sensitive.
+// The name with its links followed, where each may be trusted; else code 75.
+std::string followedName(const std::string& path) {
+  const FollowedName followed = followTrustedLinks(path);
+  if (followed.result != FollowedName::Result::Followed) raiseRunError(kPathAccessError);
+  return followed.path;
+}
+
+}  // namespace
+
+// The directory part keeps its case, since directories are case-sensitive.
 std::string diskName(std::string_view name) {
   name = name.substr(0, std::min(name.size(), kMaxNameLength));
   if (name.empty() || name.find_first_of("*?") != std::string_view::npos) {
@@ -55,15 +62,6 @@ std::string diskName(std::string_view name) {
   }
   return cp437FileName(path);
 }
-
-// The name with its links followed, where each may be trusted; else code 75.
-std::string followedName(const std::string& path) {
-  const FollowedName followed = followTrustedLinks(path);
-  if (followed.result != FollowedName::Result::Followed) raiseRunError(kPathAccessError);
-  return followed.path;
-}
-
-}  // namespace
 
 void RecordFile::requireClosed() const {
   if (isOpen()) raiseRunError(kFileAlreadyOpen);

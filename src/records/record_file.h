@@ -13,6 +13,10 @@
 
 namespace cardvale {
 
+// The name as the file is found on disk: cut to 255 characters, small letters of the file's own
+// name made capitals, then spelt in UTF-8. A name that is empty or holds * or ?: code 64.
+std::string diskName(std::string_view name);
+
 class RecordFile {
  public:
   RecordFile() = default;

@@ -14,9 +14,6 @@ namespace cardvale {
 
 namespace {
 
-// Below 12 no card can bust the hand, so a strategy stands at 12 or more, and at most at 21.
-constexpr float kLowestStandAt = 12;
-
 // Asks for the walk-away rules: the most hands to play and the chips to leave at.
 void askWalkAway(Game& game) {
   GameState& state = game.state;
@@ -32,7 +29,7 @@ void askWalkAway(Game& game) {
   console.endLine();
   console.setForeground(color::kBlack);
 
-  while (strategy.maxHands < 1 || strategy.maxHands > 9999) {
+  while (strategy.maxHands < 1 || strategy.maxHands > kMostHands) {
     strategy.maxHands =
         console.inputNumber(" For (b), how many hands do you want to play at most", true);
   }

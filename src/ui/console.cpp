@@ -58,7 +58,8 @@ constexpr std::uint8_t kEscape = 27;
 
 }  // namespace
 
-Console::Console(Platform& platform) : platform_(platform) {}
+Console::Console(Platform& platform, Display display)
+    : platform_(platform), shown_(display == Display::Shown) {}
 
 void Console::setTextMode() {
   if (textMode_) return;
@@ -70,6 +71,13 @@ void Console::setTextMode() {
 }
 
 void Console::clearScreen() {
+  if (!shown_) {
+    row_ = 1;
+    column_ = 1;
+    wrapPending_ = false;
+    noteOutput();
+    return;
+  }
   ScreenCell blank{' ', static_cast<std::uint8_t>(foreground_),
                    static_cast<std::uint8_t>(background_)};
   // One row cell by cell, then copies of it: much faster than filling three-byte cells.
@@ -85,6 +93,11 @@ void Console::clearScreen() {
 }
 
 void Console::printItem(const char* characters, std::size_t length) {
+  // Unseen, an item only counts as output, so that the polls between items stay apart.
+  if (!shown_) {
+    noteOutput();
+    return;
+  }
   // An item that ends before column 80, with no scroll owed, is written straight into its row:
   // the fit rule cannot move it and none of its characters wraps.
   if (!wrapPending_ && length <= static_cast<std::size_t>(kColumns - column_)) {
@@ -154,6 +167,10 @@ void Console::fillRow(const char* characters, std::size_t length) {
 
 void Console::printBlanks(int n) {
   checkRange(n, kColumns - 1);
+  if (!shown_) {
+    noteOutput();
+    return;
+  }
   for (int i = 0; i < n; ++i) {
     putCharacter(' ');
     if (wrapPending_ && i + 1 < n) performPendingScroll();

@@ -13,9 +13,14 @@
 
 namespace cardvale {
 
+// Whether the console keeps its grid. One that shows nothing (the strategy lab's games, which
+// no one watches) moves its cursor and colours as any other but writes no cell, so that the
+// rules run at the speed of the rules alone.
+enum class Display { Shown, Unseen };
+
 class Console {
  public:
-  explicit Console(Platform& platform);
+  explicit Console(Platform& platform, Display display = Display::Shown);
 
   // Selects the colour text screen; the first call clears it to grey on black.
   void setTextMode();
@@ -73,6 +78,7 @@ class Console {
   void present();
 
   const Screen& screen() const { return screen_; }
+  bool shown() const { return shown_; }
   int cursorRow() const { return row_; }
   int cursorColumn() const { return column_; }
   int foreground() const { return foreground_; }
@@ -112,6 +118,7 @@ class Console {
   static constexpr unsigned kOpsPerFrameCheck = 64;
 
   Platform& platform_;
+  bool shown_ = true;
   Screen screen_{};
   bool textMode_ = false;
   int foreground_ = 7;

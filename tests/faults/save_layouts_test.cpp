@@ -601,8 +601,8 @@ TEST_F(SaveLayoutsTest, AFileSizeLimitLeavesAFileRewrittenInPlaceAsItWas) {
   }
 }
 
-// The built game, at its end, waits for another game that holds the score file: it says so on the
-// bottom row, and once the other lets go it counts the game.
+// The built game in an 80x24 window, at its end, waits for another game that holds the score
+// file: it says so on a row the window shows, and once the other lets go it counts the game.
 TEST_F(SaveLayoutsTest, AWaitingGameSaysSoAndCountsWhenTheOtherFinishes) {
   const fs::path game = folder("waits", self_, selfGroup_, 0755);
   file(game / "CARDVALE.HST", kShippedScores, self_, selfGroup_, 0644);
@@ -635,7 +635,7 @@ TEST_F(SaveLayoutsTest, AWaitingGameSaysSoAndCountsWhenTheOtherFinishes) {
     ::waitpid(holder, nullptr, 0);
   };
   {
-    GameInTmux tmux(80, 25, false, "", "env -C '" + game.string() + "'");
+    GameInTmux tmux(80, 24, false, "", "env -C '" + game.string() + "'");
     EXPECT_TRUE(tmux.answerOpeningQuestions("20", "5", "1"));
     EXPECT_TRUE(tmux.screenShows("SPACE to stick"));
     tmux.keys("Space");
@@ -643,11 +643,11 @@ TEST_F(SaveLayoutsTest, AWaitingGameSaysSoAndCountsWhenTheOtherFinishes) {
     tmux.keys("q");
     const std::string message = " Another game is using the score file - please wait.";
     EXPECT_TRUE(tmux.screenShows(message));
-    EXPECT_EQ(tmux.row(25), message);
+    EXPECT_EQ(tmux.row(24), message);
     EXPECT_EQ(tmux.screen().find("games played to date"), std::string::npos);
     letGo();
     EXPECT_TRUE(tmux.screenShows("games played to date"));
-    EXPECT_EQ(tmux.row(25), "");
+    EXPECT_EQ(tmux.row(24), "");
     Played played;
     endGame(tmux, played);
     EXPECT_EQ(played.status, "0\n");

@@ -267,9 +267,9 @@ TEST_F(ScoreRaceTest, TheLockGivesUpAfterThirtySecondsWith70) {
   EXPECT_GE(told[1].second, std::chrono::seconds(30));
 }
 
-// A game that waits for another says so on the bottom row of the summary, which is otherwise
-// empty, after about a second; when the other game lets go within the wait, the message goes
-// and the game is counted. A game that does not wait shows nothing there.
+// A game that waits for another says so on row 24, which the summary leaves empty and a 24-row
+// window still shows, after about a second; when the other game lets go within the wait, the
+// message goes and the game is counted. A game that does not wait shows nothing there.
 TEST_F(ScoreRaceTest, AWaitingGameSaysSoAndIsCounted) {
   struct Case {
     const char* what;
@@ -296,14 +296,15 @@ TEST_F(ScoreRaceTest, AWaitingGameSaysSoAndIsCounted) {
     EXPECT_TRUE(ended);
     games += 1;
     const auto shown = std::find_if(frames.begin(), frames.end(), [&](const auto& frame) {
-      return testing::rowTrimmed(frame.first, 25) == message;
+      return testing::rowTrimmed(frame.first, 24) == message;
     });
     EXPECT_EQ(shown != frames.end(), c.told);
     if (shown != frames.end()) {
       EXPECT_GE(shown->second, std::chrono::seconds(1));
       EXPECT_LT(shown->second, std::chrono::milliseconds(1500));
       // Black on the summary's grey, the rest of the row blank in the summary's blue.
-      EXPECT_EQ(testing::rowColors(shown->first, 25), "0/7*52 1/7*28");
+      EXPECT_EQ(testing::rowColors(shown->first, 24), "0/7*52 1/7*28");
+      EXPECT_EQ(testing::rowText(shown->first, 25), std::string(80, ' '));
       // Above it the summary as it stood, down to the last of the seven outcomes.
       EXPECT_EQ(testing::rowTrimmed(shown->first, 1), " End of the game - cash in your chips!");
       EXPECT_EQ(testing::rowTrimmed(shown->first, 14).substr(0, 38),
@@ -314,8 +315,8 @@ TEST_F(ScoreRaceTest, AWaitingGameSaysSoAndIsCounted) {
         return testing::rowTrimmed(frame.first, 16).rfind(" Over the ", 0) == 0;
       });
       ASSERT_NE(standing, frames.end());
-      EXPECT_EQ(testing::rowText(standing->first, 25), std::string(80, ' '));
-      EXPECT_EQ(testing::rowColors(standing->first, 25), "1/7*80");
+      EXPECT_EQ(testing::rowText(standing->first, 24), std::string(80, ' '));
+      EXPECT_EQ(testing::rowColors(standing->first, 24), "1/7*80");
     }
     ScoreBoard board;
     loadScoreBoard(board);

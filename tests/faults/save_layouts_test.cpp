@@ -9,6 +9,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -725,9 +726,9 @@ long peakResidentKb(pid_t pid) {
   return -1;
 }
 
-// A score file far longer than any the game writes, a name of 64 MB in it (under a limit on
-// memory) or 2 GB of NUL bytes: the error screen at once, with code 62 at the step of the load,
-// in a few MB of memory, the terminal restored and the file untouched.
+// A score file with a name of 64 MB in it (under a limit on memory) or of 2 GB of NUL bytes: the
+// error screen at once, with code 62 at the first name, in a few MB of memory, the terminal
+// restored and the file untouched.
 TEST_F(SaveLayoutsTest, AHugeScoreFileEndsOnError62AtOnce) {
   struct Case {
     const char* what;
@@ -769,7 +770,7 @@ TEST_F(SaveLayoutsTest, AHugeScoreFileEndsOnError62AtOnce) {
     ASSERT_TRUE(tmux.screenShows("Q to quit"));
     const auto quit = std::chrono::steady_clock::now();
     tmux.keys("q");
-    ASSERT_TRUE(tmux.screenShows(" ERR  62  --- ERL  5100"));
+    ASSERT_TRUE(tmux.screenShows(" ERR  62  --- ERL  5120"));
     EXPECT_LT(std::chrono::steady_clock::now() - quit, std::chrono::seconds(1));
     const long peak = peakResidentKb(tmux.gamePid());
     EXPECT_GT(peak, 0);
@@ -781,6 +782,75 @@ TEST_F(SaveLayoutsTest, AHugeScoreFileEndsOnError62AtOnce) {
     EXPECT_EQ(fs::file_size(game / "CARDVALE.HST"), c.size);
     EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 1);
   }
+}
+
+// Files are read as far as their items go: the shipped score file with comment lines after its
+// 42 items (to 65,537 bytes, or 2 GB more of NUL bytes) is read and the game counted, and the
+// save leaves the 42 items alone, the file cut to them whether it is replaced or, hard-linked,
+// rewritten in place. A strategy file with lines after its 14 items loads too.
+TEST_F(SaveLayoutsTest, FilesWithTextAfterTheirItemsAreRead) {
+  std::string comments = kShippedScores;
+  for (int line = 1; comments.size() < 65537; ++line) {
+    comments += "; a comment line after the table, number " + std::to_string(line) + "\r\n";
+  }
+  comments.resize(65537);
+  struct Case {
+    const char* what;
+    std::uintmax_t sparseTo;  // NUL bytes up to this size, 0 for none
+    bool hardLinked;
+  };
+  const Case cases[] = {{"comments to 65,537 bytes", 0, false},
+                        {"comments, hard-linked", 0, true},
+                        {"2 GB of NUL bytes after them", std::uintmax_t{2} << 30, false},
+                        {"2 GB of NUL bytes, hard-linked", std::uintmax_t{2} << 30, true}};
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path game = folder("long" + std::to_string(++index), self_, selfGroup_, 0755);
+    file(game / "CARDVALE.HST", comments, self_, selfGroup_, 0644);
+    if (c.sparseTo > 0) fs::resize_file(game / "CARDVALE.HST", c.sparseTo);
+    if (c.hardLinked) fs::create_hard_link(game / "CARDVALE.HST", game / "OTHER.HST");
+    const auto started = std::chrono::steady_clock::now();
+    const Played played = playOneHand("env -C '" + game.string() + "'");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    EXPECT_EQ(played.status, "0\n");
+    EXPECT_NE(played.screens.find("1  games played to date"), std::string::npos) << played.screens;
+    const std::string saved = readFile(game / "CARDVALE.HST");
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 42);
+    EXPECT_EQ(saved.find("comment"), std::string::npos);
+    EXPECT_EQ(saved.find('\0'), std::string::npos);
+    EXPECT_EQ(firstLine(game / "CARDVALE.HST"), " 1 ");
+    if (c.hardLinked) {
+      EXPECT_EQ(readFile(game / "OTHER.HST"), saved);
+    }
+  }
+  // The strategy: saved by a game, lines added after its items, loaded by the next.
+  const fs::path game = folder("strategy", self_, selfGroup_, 0755);
+  file(game / "CARDVALE.HST", kShippedScores, self_, selfGroup_, 0644);
+  {
+    GameInTmux tmux(80, 25, false, "", "env -C '" + game.string() + "'");
+    ASSERT_TRUE(tmux.answerOpeningQuestions("100", "5", "2"));
+    ASSERT_TRUE(tmux.answerStrategy("1", "150", "17", "LONG"));
+    ASSERT_TRUE(tmux.screenShows("cash in your chips!", 30));
+    Played played;
+    endGame(tmux, played);
+    EXPECT_EQ(played.status, "0\n");
+  }
+  std::string strategy = readFile(game / "LONG.KST");
+  while (strategy.size() < 65537) strategy += "; a note after the strategy\r\n";
+  std::ofstream(game / "LONG.KST", std::ios::binary) << strategy;
+  GameInTmux tmux(80, 25, false, "", "env -C '" + game.string() + "'");
+  ASSERT_TRUE(tmux.answerOpeningQuestions("100", "5", "2"));
+  ASSERT_TRUE(tmux.screenShows("Yes (Y) or No (N) ?"));
+  tmux.keys("y Enter");
+  ASSERT_TRUE(tmux.screenShows("Enter filename for strategy to load:"));
+  tmux.keys("LONG Enter");
+  EXPECT_TRUE(tmux.screenShows(" loaded in."));
+  EXPECT_EQ(tmux.screen().find("ERR"), std::string::npos);
+  Played played;
+  endGame(tmux, played);
+  EXPECT_EQ(played.status, "0\n");
+  EXPECT_EQ(firstLine(game / "CARDVALE.HST"), " 2 ");
 }
 
 TEST_F(SaveLayoutsTest, AHugeNumberInTheScoreFileIsTheLargestFloat) {

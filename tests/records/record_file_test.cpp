@@ -296,9 +296,10 @@ TEST_F(RecordFileTest, FailedOpensRaiseTheirCodeAndChangeNothing) {
   ::close(listener);
 }
 
-// No file the game writes is longer than 64 KB, and no text item longer than 1,024 bytes: a
-// longer one is not the game's, and is refused with code 62 without being read to its end.
-TEST_F(RecordFileTest, FilesAndTextsLongerThanTheGameWritesAreRefused) {
+// A file is read only as far as its items go, whatever its length; no text item longer than
+// 1,024 bytes is read (the game writes none), and no item may take more than 64 KB of the file,
+// blanks and line ends around it included: such a one is refused with code 62 at once.
+TEST_F(RecordFileTest, LongFilesReadAndLongItemsAreRefused) {
   const auto padded = [](const std::string& head, std::size_t size) {
     std::string bytes = head;
     while (bytes.size() < size) bytes += bytes.size() + 3 <= size ? "j\r\n" : "j";
@@ -307,28 +308,25 @@ TEST_F(RecordFileTest, FilesAndTextsLongerThanTheGameWritesAreRefused) {
   struct Case {
     const char* what;
     std::string bytes;
-    bool opens;
-    std::string text;  // read first, when the file opens; empty when that read fails
+    std::string text;  // read first; empty when that read fails with 62
   };
   const Case cases[] = {
-      {"64 KB", padded("Ann\r\n", 65536), true, "Ann"},
-      {"one byte more", padded("Ann\r\n", 65537), false, ""},
-      {"a text of 1,024 bytes", std::string(1024, 't') + "\r\n", true, std::string(1024, 't')},
-      {"a text of 1,025 bytes", std::string(1025, 't') + "\r\n", true, ""},
-      {"a quoted text of 1,024 bytes", '"' + std::string(1024, 'q') + "\"\r\n", true,
+      {"64 KB", padded("Ann\r\n", 65536), "Ann"},
+      {"one byte more", padded("Ann\r\n", 65537), "Ann"},
+      {"a text after a megabyte of blanks", std::string(1 << 20, ' ') + "Ann\r\n", ""},
+      {"a text after 64 KB of line feeds", std::string(65536, '\n') + "Ann\r\n", ""},
+      {"a text after 65,000 line feeds", std::string(65000, '\n') + "Ann\r\n", "Ann"},
+      {"a text of 1,024 bytes", std::string(1024, 't') + "\r\n", std::string(1024, 't')},
+      {"a text of 1,025 bytes", std::string(1025, 't') + "\r\n", ""},
+      {"a quoted text of 1,024 bytes", '"' + std::string(1024, 'q') + "\"\r\n",
        std::string(1024, 'q')},
-      {"a quoted text of 1,025 bytes", '"' + std::string(1025, 'q') + "\"\r\n", true, ""},
-      {"a text of 1,025 bytes with no end", std::string(1025, 't'), true, ""},
+      {"a quoted text of 1,025 bytes", '"' + std::string(1025, 'q') + "\"\r\n", ""},
+      {"a text of 1,025 bytes with no end", std::string(1025, 't'), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     writeFile("LONG.TXT", c.bytes);
     RecordFile file;
-    if (!c.opens) {
-      EXPECT_EQ(codeOf([&] { file.openForReading("LONG.TXT"); }), kInputPastEnd);
-      EXPECT_FALSE(file.isOpen());
-      continue;
-    }
     file.openForReading("LONG.TXT");
     if (c.text.empty()) {
       EXPECT_EQ(codeOf([&] { file.readText(); }), kInputPastEnd);
@@ -337,11 +335,15 @@ TEST_F(RecordFileTest, FilesAndTextsLongerThanTheGameWritesAreRefused) {
     }
     file.close();
   }
+  // A number item among line feeds alone would read as 0 at the end of the data.
+  writeFile("FEEDS.TXT", std::string(1 << 20, '\n'));
+  RecordFile feeds;
+  feeds.openForReading("FEEDS.TXT");
+  EXPECT_EQ(codeOf([&] { feeds.readNumber(); }), kInputPastEnd);
 }
 
-// A file that grows while it is read is refused once the read passes 64 KB: every item before
-// the bound reads, the one across it does not.
-TEST_F(RecordFileTest, AFileGrowingPastTheBoundIsRefusedThere) {
+// A file that grows while it is read is read as it stands, item after item.
+TEST_F(RecordFileTest, AFileGrowingWhileItIsReadIsReadOn) {
   writeFile("GROWS.TXT", "b\r\n");
   RecordFile file;
   file.openForReading("GROWS.TXT");
@@ -357,20 +359,33 @@ TEST_F(RecordFileTest, AFileGrowingPastTheBoundIsRefusedThere) {
     }
   });
   EXPECT_EQ(code, kInputPastEnd);
-  EXPECT_EQ(read, 65536 / 3);
+  EXPECT_EQ(read, 30000);
 }
 
-// A sparse file of 2 GB of NUL bytes is refused at its opening, at once.
-TEST_F(RecordFileTest, AHugeFileIsRefusedAtOnce) {
-  {
-    const FileDescriptor huge(::open("HUGE.TXT", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    ASSERT_TRUE(huge.valid());
-    ASSERT_EQ(::ftruncate(huge.get(), off_t{2} << 30), 0);
+// A sparse file of 2 GB of NUL bytes opens, reads its numbers as 0, and is refused at its first
+// text, at once; items followed by 2 GB of NUL bytes read as they stand.
+TEST_F(RecordFileTest, AHugeFileIsReadOnlyAsFarAsItsItems) {
+  for (const std::string head : {"", " 7 \r\nAnn\r\n"}) {
+    SCOPED_TRACE(head.empty() ? "NUL bytes alone" : "two items and NUL bytes");
+    writeFile("HUGE.TXT", head);
+    {
+      const FileDescriptor huge(::open("HUGE.TXT", O_WRONLY | O_CLOEXEC));
+      ASSERT_TRUE(huge.valid());
+      ASSERT_EQ(::ftruncate(huge.get(), off_t{2} << 30), 0);
+    }
+    const auto started = std::chrono::steady_clock::now();
+    RecordFile file;
+    file.openForReading("huge.txt");
+    EXPECT_EQ(file.readNumber(), head.empty() ? 0 : 7);
+    if (head.empty()) {
+      EXPECT_EQ(file.readNumber(), 0);
+      EXPECT_EQ(codeOf([&] { file.readText(); }), kInputPastEnd);
+    } else {
+      EXPECT_EQ(file.readText(), "Ann");
+    }
+    file.close();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100));
   }
-  const auto started = std::chrono::steady_clock::now();
-  RecordFile file;
-  EXPECT_EQ(codeOf([&] { file.openForReading("huge.txt"); }), kInputPastEnd);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100));
 }
 
 // A user's draft name in a folder that may not be listed is a draft's name, the same at every

@@ -190,6 +190,31 @@ bool withinFileSizeLimit(off_t size) {
          static_cast<rlim_t>(size) <= limit.rlim_cur;
 }
 
+// Reserves the disk's room for the first size bytes of the file, holes included, without
+// changing its length; 0, or the failure code. Where the file system cannot reserve room beyond
+// the end, the file is lengthened as it is reserved, and given its length back should that fail
+// part way: a refused save leaves the file exactly as it was.
+int reserveRoom(int descriptor, off_t size) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  if (retryOnInterrupt([&] { return ::fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, size); }) ==
+      0) {
+    return 0;
+  }
+  if (errno != EOPNOTSUPP && errno != ENOSYS) return transferFailureCode(errno);
+#endif
+  struct stat before {};
+  if (::fstat(descriptor, &before) != 0) return transferFailureCode(errno);
+  // posix_fallocate gives its failure as its result, not in errno.
+  const int reserved = retryOnInterrupt([&] {
+    errno = ::posix_fallocate(descriptor, 0, size);
+    return errno == 0 ? 0 : -1;
+  });
+  if (reserved == 0 || errno == EOPNOTSUPP) return 0;
+  const int failure = transferFailureCode(errno);
+  static_cast<void>(::ftruncate(descriptor, before.st_size));
+  return failure;
+}
+
 // Rewrites the open file with the bytes, from its start, in one write; 0, or the failure code.
 // Before the first byte is written, the whole new contents are known to fit: the size limit is
 // checked against the new size and the room for all of it reserved, holes of the old file
@@ -200,12 +225,8 @@ int rewriteInPlace(int descriptor, std::string_view bytes) {
   const auto size = static_cast<off_t>(bytes.size());
   if (!withinFileSizeLimit(size)) return kDiskFull;
   if (size > 0) {
-    // posix_fallocate gives its failure as its result, not in errno.
-    const int reserved = retryOnInterrupt([&] {
-      errno = ::posix_fallocate(descriptor, 0, size);
-      return errno == 0 ? 0 : -1;
-    });
-    if (reserved != 0 && errno != EOPNOTSUPP) return transferFailureCode(errno);
+    const int failure = reserveRoom(descriptor, size);
+    if (failure != 0) return failure;
   }
   const HeldSignals held;
   std::size_t done = 0;

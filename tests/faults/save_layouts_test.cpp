@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/file_descriptor.h"
 #include "records/draft_file.h"
 #include "records/score_file_lock.h"
 #include "support/game_in_tmux.h"
@@ -600,6 +601,63 @@ TEST_F(SaveLayoutsTest, AFileSizeLimitLeavesAFileRewrittenInPlaceAsItWas) {
     EXPECT_EQ(std::distance(fs::directory_iterator(game), {}),
               std::string(c.file) == "CARDVALE.HST" ? 2 : 3);
   }
+}
+
+// On a full ext4 disk a hard-linked score table, rewritten in place, that needs one block more
+// than it has: the save is refused with code 61 and leaves the file byte for byte as it was, its
+// length too.
+TEST_F(SaveLayoutsTest, AFullExt4DiskLeavesAFileRewrittenInPlaceAsItWas) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root: mounts an ext4 image on a loop device";
+  const std::string tools = "PATH=\"$PATH:/usr/sbin:/sbin\" ";
+  if (std::system((tools + "command -v mkfs.ext4 >/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "mkfs.ext4 is not installed (Debian: e2fsprogs)";
+  }
+  const fs::path image = root_ / "disk.img";
+  const fs::path disk = root_ / "disk";
+  fs::create_directory(disk);
+  std::ofstream(image).close();
+  fs::resize_file(image, 4 << 20);
+  ASSERT_EQ(std::system((tools + "mkfs.ext4 -q -F -b 4096 -m 0 '" + image.string() + "'").c_str()),
+            0);
+  if (std::system(
+          ("mount -o loop '" + image.string() + "' '" + disk.string() + "' 2>/dev/null").c_str()) !=
+      0) {
+    GTEST_SKIP() << "cannot mount an ext4 image on a loop device here";
+  }
+  struct Unmount {
+    const fs::path& disk;
+    ~Unmount() { std::system(("umount '" + disk.string() + "'").c_str()); }
+  } unmount{disk};
+  // Twenty entries far below any game's profit, the last of a short name: the game's own entry
+  // takes the first place and the table grows past the one block of 4,096 bytes it fills.
+  const auto tableWith = [](std::size_t firstName) {
+    return testing::scoreFileText([&](ScoreItem item, std::size_t place) -> std::string {
+      if (item == ScoreItem::GamesPlayed || item == ScoreItem::PlayersNet) return " 0 ";
+      // Each entry pushed down a place, the last one out.
+      if (item == ScoreItem::Score) return "-" + std::to_string(900 + place) + " ";
+      if (place == kScorePlaces) return "Z";
+      return std::string(place == 1 ? firstName : 205, 'n');
+    });
+  };
+  const std::string table = tableWith(205 + 4092 - tableWith(205).size());
+  ASSERT_EQ(table.size(), 4092u);
+  file(disk / "CARDVALE.HST", table, self_, selfGroup_, 0644);
+  fs::create_hard_link(disk / "CARDVALE.HST", disk / "SECOND.HST");
+  {
+    const FileDescriptor filler(
+        ::open((disk / "FILLER").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    ASSERT_TRUE(filler.valid());
+    const std::string block(4096, 'f');
+    while (::write(filler.get(), block.data(), block.size()) > 0) {
+    }
+    ::fsync(filler.get());
+  }
+  const Played played = playOneHand("env -C '" + disk.string() + "'");
+  EXPECT_NE(played.screens.find(" ERR  61  --- ERL  5050"), std::string::npos) << played.screens;
+  EXPECT_EQ(played.status, "1\n");
+  EXPECT_EQ(readFile(disk / "CARDVALE.HST"), table);
+  EXPECT_EQ(fs::file_size(disk / "CARDVALE.HST"), 4092u);
+  EXPECT_EQ(fs::hard_link_count(disk / "CARDVALE.HST"), 2u);
 }
 
 // The built game in an 80x24 window, at its end, waits for another game that holds the score

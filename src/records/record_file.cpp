@@ -27,7 +27,7 @@ constexpr std::size_t kMaxNumberItemLength = 255;
 constexpr int kEndOfFileMark = 26;
 
 // The longest text item read: longer than any the game writes, a name of 255 characters with the
-// automatic player's mark, the strategy file's name and the year (528 bytes).
+// automatic player's mark, the strategy file's name and the year (529 bytes).
 constexpr std::size_t kMaxTextLength = 1024;
 // The most bytes of the file that one item may take, the blanks, TABs and line feeds around it
 // included, which the item does not keep: a file of nothing else is not read to its end.

@@ -56,10 +56,10 @@ std::string diskName(std::string_view name) {
 }
 
 // The name with its links followed, where each may be trusted; else code 75.
-std::string followedName(const std::string& path) {
-  const FollowedName followed = followTrustedLinks(path);
+FollowedName followedName(const std::string& path) {
+  FollowedName followed = followTrustedLinks(path);
   if (followed.result != FollowedName::Result::Followed) raiseRunError(kPathAccessError);
-  return followed.path;
+  return followed;
 }
 
 }  // namespace
@@ -81,14 +81,15 @@ void RecordFile::requireWriting() const {
 void RecordFile::openForReading(std::string_view name) {
   requireClosed();
   std::string path = diskName(name);
-  const std::string file = followedName(path);
+  const FollowedName file = followedName(path);
   // Without blocking: a named pipe would wait for a writer for ever. No further link: one put in
   // place since the links were checked is refused.
   FileDescriptor opened(
-      retryOnInterrupt([&] { return openWithoutLinks(file, O_RDONLY | O_NONBLOCK | O_CLOEXEC); }));
+      retryOnInterrupt([&] { return openFollowed(file, O_RDONLY | O_NONBLOCK | O_CLOEXEC); }));
   if (!opened.valid()) {
     const int error = errno;
-    if (error == ENOENT && directoryExists(folderOf(file))) raiseRunError(kFileNotFound);
+    // Missing from a folder that is there.
+    if (error == ENOENT && file.folder.valid()) raiseRunError(kFileNotFound);
     raiseRunError(openFailureCode(error));
   }
   struct stat status {};

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -17,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/file_descriptor.h"
 #include "records/draft_file.h"
@@ -405,27 +407,31 @@ TEST_F(SaveLayoutsAsUsersTest, RootsLinkIsFollowed) {
   EXPECT_TRUE(fs::is_symlink(game / "CARDVALE.HST"));
 }
 
-// In a folder the players may write but not list, drafts have a name of the player's own, so
+// In a folder the players may write but not list, drafts have names of the player's own, so
 // that the one a killed save left is found and removed by the next save, score file and strategy
 // file alike; the saves themselves leave none.
 TEST_F(SaveLayoutsAsUsersTest, DraftsInAFolderThatMayNotBeListedAreFoundAgain) {
   const fs::path game = folder("unlisted", 0, kPlayers, 02730);
   file(game / "CARDVALE.HST", kShippedScores, 0, kPlayers, 0660);
   file(game / "T.KST", "old\r\n", kAnn, kPlayers, 0660);
-  const std::string left[] = {userDraftPath((game / "CARDVALE.HST").string(), kAnn),
-                              userDraftPath((game / "S.KST").string(), kAnn)};
+  const std::string left[] = {(game / draftName("CARDVALE.HST", kAnn, 0)).string(),
+                              (game / draftName("S.KST", kAnn, kDraftSlots - 1)).string()};
   // Bob's draft of the same name is not Ann's to remove.
-  const std::string bobs = userDraftPath((game / "CARDVALE.HST").string(), kBob);
+  const std::string bobs = (game / draftName("CARDVALE.HST", kBob, 0)).string();
   for (const std::string& draft : {left[0], left[1], bobs}) {
     file(draft, "killed\r\n", draft == bobs ? kBob : kAnn, kPlayers, 0600);
-    const timespec old[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, draft.c_str(), old, 0), 0);
   }
   EXPECT_NE(left[0], bobs);
-  // A draft of Ann's made a moment ago may be another save of hers going on: it stays, and the
-  // strategy file it is a draft of is written in place instead.
-  const std::string young = userDraftPath((game / "T.KST").string(), kAnn);
-  file(young, "saving\r\n", kAnn, kPlayers, 0600);
+  // Drafts of Ann's that saves going on hold, at every one of her names for T.KST: they stay,
+  // and the strategy file they are drafts of is written in place instead.
+  std::vector<std::string> held;
+  std::vector<FileDescriptor> holds;
+  for (int slot = 0; slot < kDraftSlots; ++slot) {
+    held.push_back((game / draftName("T.KST", kAnn, slot)).string());
+    file(held.back(), "saving\r\n", kAnn, kPlayers, 0600);
+    holds.emplace_back(::open(held.back().c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_EQ(::flock(holds.back().get(), LOCK_EX | LOCK_NB), 0);
+  }
   struct stat scoresBefore {};
   struct stat strategyBefore {};
   ASSERT_EQ(::stat((game / "CARDVALE.HST").c_str(), &scoresBefore), 0);
@@ -439,9 +445,10 @@ TEST_F(SaveLayoutsAsUsersTest, DraftsInAFolderThatMayNotBeListedAreFoundAgain) {
   EXPECT_EQ(firstLine(game / "CARDVALE.HST"), " 1 ");
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(game)) names.insert(entry.path().string());
-  EXPECT_EQ(names,
-            (std::set<std::string>{(game / "CARDVALE.HST").string(), (game / "S.KST").string(),
-                                   (game / "T.KST").string(), bobs, young}));
+  std::set<std::string> expected{(game / "CARDVALE.HST").string(), (game / "S.KST").string(),
+                                 (game / "T.KST").string(), bobs};
+  expected.insert(held.begin(), held.end());
+  EXPECT_EQ(names, expected);
   // The score file through a draft of Ann's own name, renamed over it.
   struct stat scoresAfter {};
   ASSERT_EQ(::stat((game / "CARDVALE.HST").c_str(), &scoresAfter), 0);
@@ -453,12 +460,12 @@ TEST_F(SaveLayoutsAsUsersTest, DraftsInAFolderThatMayNotBeListedAreFoundAgain) {
   Played second;
   endGame(again, second);
   EXPECT_EQ(second.status, "0\n") << second.screens;
-  EXPECT_EQ(readFile(young), "saving\r\n");
+  for (const std::string& draft : held) EXPECT_EQ(readFile(draft), "saving\r\n");
   struct stat strategyAfter {};
   ASSERT_EQ(::stat((game / "T.KST").c_str(), &strategyAfter), 0);
   EXPECT_EQ(strategyAfter.st_ino, strategyBefore.st_ino);
   EXPECT_NE(readFile(game / "T.KST"), "old\r\n");
-  EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 5);
+  EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 4 + kDraftSlots);
 }
 
 TEST_F(SaveLayoutsAsUsersTest, EveryNameOfALinkedFileSeesTheSave) {

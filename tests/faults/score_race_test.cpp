@@ -15,6 +15,7 @@
 #include "app/run_game.h"
 #include "engine/card_tables.h"
 #include "platform/headless_platform.h"
+#include "records/draft_file.h"
 #include "records/record_file.h"
 #include "records/records_fixture.h"
 #include "records/score_file.h"
@@ -344,37 +345,43 @@ TEST_F(ScoreRaceTest, TheLockWaitsForTheOtherGameAndDiesWithIt) {
 
 TEST_F(ScoreRaceTest, TheLockRemovesOnlyThisUsersDrafts) {
   struct Case {
-    const char* name;
+    std::string name;
     bool removed;
   };
-  // The player's own files beside the score file stay, whatever they are called.
+  // The player's own files beside the score file stay, whatever they are called, unless they are
+  // at the names of the player's drafts.
   const Case files[] = {
-      {".CARDVALE.HST.cardvale-draft-a1B2c3", true},
-      {".CARDVALE.HST.cardvale-draft-ZZZZZZ", true},
+      {draftName("CARDVALE.HST", ::geteuid(), 0), true},
+      {draftName("CARDVALE.HST", ::geteuid(), kDraftSlots - 1), true},
+      {".CARDVALE.HST.cardvale-draft-a1B2c3", false},
+      {".CARDVALE.HST.cardvale-draft-ZZZZZZ", false},
       {"CARDVALE.HST.backup", false},
       {"CARDVALE.HST.2003v1", false},
       {"CARDVALE.HST.a1B2c3", false},
       {".CARDVALE.HST.cardvale-draft-abc", false},
       {".CARDVALE.HST.cardvale-draft-abcdefg", false},
       {".CARDVALE.HST.cardvale-draft-ab-def", false},
-      {"CARDVALE.HST.cardvale-draft-a1B2c3", false},
-      {".BOLD.KST.cardvale-draft-a1B2c3", false},
+      {draftName("CARDVALE.HST", ::geteuid(), 1).substr(1), false},
+      {draftName("BOLD.KST", ::geteuid(), 0), false},
+      {draftName("CARDVALE.HST", ::geteuid() + 1, 0), false},
   };
   for (const Case& c : files) writeFile(c.name, "draft\r\n");
-  // Of the draft's exact name, but not a plain file of this user's: a folder, a link, a file with
-  // a second name.
-  std::filesystem::create_directory(".CARDVALE.HST.cardvale-draft-folder");
-  std::filesystem::create_symlink("CARDVALE.HST.backup", ".CARDVALE.HST.cardvale-draft-linked");
-  std::filesystem::create_hard_link("CARDVALE.HST.2003v1", ".CARDVALE.HST.cardvale-draft-second");
+  // At a draft's name, but not a plain file of this user's: a folder, a link, a file with a
+  // second name.
+  std::filesystem::create_directory(draftName("CARDVALE.HST", ::geteuid(), 2));
+  std::filesystem::create_symlink("CARDVALE.HST.backup", draftName("CARDVALE.HST", ::geteuid(), 3));
+  std::filesystem::create_hard_link("CARDVALE.HST.2003v1",
+                                    draftName("CARDVALE.HST", ::geteuid(), 4));
   std::set<std::string> expected = listing();
   for (const Case& c : files) {
     if (c.removed) expected.erase(c.name);
   }
   if (::geteuid() == 0) {
-    // Another user's file of that name is not this game's to remove.
-    writeFile(".CARDVALE.HST.cardvale-draft-others", "draft\r\n");
-    ASSERT_EQ(::chown(".CARDVALE.HST.cardvale-draft-others", 4321, 4321), 0);
-    expected.insert(".CARDVALE.HST.cardvale-draft-others");
+    // Another user's file at the name is not this game's to remove.
+    const std::string others = draftName("CARDVALE.HST", ::geteuid(), 5);
+    writeFile(others, "draft\r\n");
+    ASSERT_EQ(::chown(others.c_str(), 4321, 4321), 0);
+    expected.insert(others);
   }
   ScoreFileLock lock;
   EXPECT_TRUE(lock.held());
@@ -386,10 +393,10 @@ TEST_F(ScoreRaceTest, TheLockCleansUpBesideTheLinkedFile) {
   std::filesystem::create_directory("shared");
   std::filesystem::rename("CARDVALE.HST", "shared/SCORES");
   std::filesystem::create_symlink("shared/SCORES", "CARDVALE.HST");
-  const char* const names[] = {"shared/.SCORES.cardvale-draft-a1B2c3",
-                               "shared/.CARDVALE.HST.cardvale-draft-a1B2c3",
-                               ".CARDVALE.HST.cardvale-draft-a1B2c3"};
-  for (const char* name : names) writeFile(name, "draft\r\n");
+  const std::string names[] = {"shared/" + draftName("SCORES", ::geteuid(), 0),
+                               "shared/" + draftName("CARDVALE.HST", ::geteuid(), 0),
+                               draftName("CARDVALE.HST", ::geteuid(), 0)};
+  for (const std::string& name : names) writeFile(name, "draft\r\n");
   { ScoreFileLock lock; }
   EXPECT_FALSE(std::filesystem::exists(names[0]));
   EXPECT_TRUE(std::filesystem::exists(names[1]));

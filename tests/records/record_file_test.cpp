@@ -897,8 +897,8 @@ TEST_F(RecordFileTest, TheDraftKeepsTheAccessListAndAttributes) {
 }
 
 // The drafts that killed saves left at this user's draft names are removed by a later save, made
-// a moment ago as they may be; one that a save going on holds locked stays, and so does every
-// other name, one that looks like a draft and is this user's file among them.
+// a moment ago as they may be; one that a save going on holds locked stays, however old, and so
+// does every other name, one that looks like a draft and is this user's file among them.
 TEST_F(RecordFileTest, ASaveRemovesTheDraftsThatKilledSavesLeft) {
   writeFile("OLD.KST", "old\r\n");
   const std::string killed = draftName("OLD.KST", ::geteuid(), 0);
@@ -912,6 +912,8 @@ TEST_F(RecordFileTest, ASaveRemovesTheDraftsThatKilledSavesLeft) {
     writeFile(name, "mine\r\n");
     ASSERT_EQ(::utimensat(AT_FDCWD, name, anHourAgo, 0), 0);
   }
+  // Held, it stays however old it is.
+  ASSERT_EQ(::utimensat(AT_FDCWD, goingOn.c_str(), anHourAgo, 0), 0);
   const FileDescriptor held(::open(goingOn.c_str(), O_RDWR | O_CLOEXEC));
   ASSERT_EQ(::flock(held.get(), LOCK_EX | LOCK_NB), 0);
   RecordFile file;

@@ -110,7 +110,8 @@ std::string destinationOf(const Part& link, int folder, const std::string& part)
 // the system would find it.
 FollowedName followTrustedLinks(const std::string& path) {
   const bool absolute = !path.empty() && path.front() == '/';
-  FollowedName name{absolute ? "/" : "", FollowedName::Result::Followed};
+  FollowedName name;
+  name.path = absolute ? "/" : "";
   FileDescriptor folder(::open(absolute ? "/" : ".", kFolderFlags));
   name.name = ".";
   if (!folder.valid()) name.error = errno;

@@ -73,12 +73,11 @@ Part lookUp(int folder, const std::string& part) {
 #if defined(__EMSCRIPTEN__)
   // The browser's storage holds no links: a folder is opened to be walked through, anything else
   // only looked at.
-  if (::fstatat(folder, part.c_str(), &looked.status, AT_SYMLINK_NOFOLLOW) != 0) return looked;
-  if (S_ISDIR(looked.status.st_mode)) {
+  looked.there = ::fstatat(folder, part.c_str(), &looked.status, AT_SYMLINK_NOFOLLOW) == 0;
+  if (looked.there && S_ISDIR(looked.status.st_mode)) {
     looked.found.reset(::openat(folder, part.c_str(), kFolderFlags | O_NOFOLLOW));
-    if (!looked.found.valid()) return looked;
+    looked.there = looked.found.valid();
   }
-  looked.there = true;
 #else
   looked.found.reset(::openat(folder, part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   looked.there = looked.found.valid() && ::fstat(looked.found.get(), &looked.status) == 0;

@@ -679,11 +679,22 @@ TEST_F(RecordFileTest, ASwappingNeighbourNeverLeadsASaveToThePrivateFolder) {
   ASSERT_EQ(::chown("sub", kNeighbour, kNeighbour), 0);
   ASSERT_EQ(::chmod("sub", 0777), 0);
 
+  const pid_t parent = ::getpid();
   const pid_t neighbour = ::fork();
   ASSERT_GE(neighbour, 0);
   if (neighbour == 0) {
+    // Ends with the test, however the test ends.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(0);
     for (;;) ::renameat2(AT_FDCWD, "sub", AT_FDCWD, "swap", RENAME_EXCHANGE);
   }
+  struct Stop {
+    pid_t pid;
+    ~Stop() {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  } stopNeighbour{neighbour};
   int channel[2];
   ASSERT_EQ(::pipe(channel), 0);
   const pid_t player = ::fork();
@@ -714,8 +725,6 @@ TEST_F(RecordFileTest, ASwappingNeighbourNeverLeadsASaveToThePrivateFolder) {
   ::close(channel[0]);
   int status = 0;
   ASSERT_EQ(::waitpid(player, &status, 0), player);
-  ::kill(neighbour, SIGKILL);
-  ASSERT_EQ(::waitpid(neighbour, &status, 0), neighbour);
   ASSERT_EQ(got, static_cast<ssize_t>(sizeof counts));
   ASSERT_EQ(counts[0], 1) << "openat2 was not refused in the player's process";
   EXPECT_EQ(readFile("private/S.KST"), "private\r\n");

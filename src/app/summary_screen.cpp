@@ -12,9 +12,10 @@ namespace cardvale {
 
 namespace {
 
-// On the bottom row, which the summary leaves empty, while another game has the score file.
+// While another game has the score file: on a row the summary leaves empty, and the last that a
+// 24-row window shows (it leaves out row 25).
 constexpr std::string_view kWaitingText = " Another game is using the score file - please wait.";
-constexpr Row kWaitingRow{25};
+constexpr Row kWaitingRow{24};
 // The colours the summary's screen is cleared in.
 constexpr int kSummaryForeground = color::kBlue;
 

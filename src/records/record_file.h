@@ -66,6 +66,7 @@ class RecordFile {
   std::size_t bufferCount_ = 0;
   std::size_t position_ = 0;
   std::int64_t bufferOffset_ = 0;
+  std::int64_t itemStart_ = 0;  // the file offset where the item being read began
 };
 
 }  // namespace cardvale

@@ -45,8 +45,8 @@ fi
 # for a game, says so and ends with status 2.
 # --help names the template where it is installed; the command's names the shared table too.
 # Any other argument is ignored.
-for case in "bin/cardvale;[--shared] [--help | --version];/var/games/cardvale" \
-  "libexec/cardvale/cardvale;[--help | --version];"; do
+for case in "bin/cardvale;[--shared] [--plain] [--help | --version];/var/games/cardvale" \
+  "libexec/cardvale/cardvale;[--plain] [--help | --version];"; do
   IFS=";" read -r program usage shared <<<"$case"
   version=$("$root/$program" other --version --help </dev/null)
   [ "$version" = "cardvale 1.08" ] || { echo "$program --version: $version"; exit 1; }

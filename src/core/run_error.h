@@ -6,8 +6,9 @@
 
 namespace cardvale {
 
-// Number of the last numbered step entered; 0 until the first one.
-extern std::uint16_t currentStep;
+// Number of the last numbered step entered; 0 until the first one. One for each thread, as the
+// strategy lab plays games side by side, each with its own steps.
+extern thread_local std::uint16_t currentStep;
 
 // Records that a numbered step has been entered; kStartUp starts a game's steps afresh.
 inline void markStep(Step step) {
@@ -85,5 +86,8 @@ constexpr FailureWords failureWords(int code) {
 #undef CARDVALE_FAILURE_CODE_WORDS
   return FailureWords{"", ""};
 }
+
+// What a failure code means, in a few words; empty for a code the game never raises.
+const char* failureMeaning(int code);
 
 }  // namespace cardvale

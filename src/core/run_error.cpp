@@ -2,7 +2,7 @@
 
 namespace cardvale {
 
-thread_local std::uint16_t currentStep = 0;
+CARDVALE_THREAD_LOCAL std::uint16_t currentStep = 0;
 
 void raiseRunError(int code) {
   throw RunError{code, currentStep};

@@ -6,9 +6,17 @@
 
 namespace cardvale {
 
+// Storage of one for each thread; the web page runs on one thread only, and WebAssembly without
+// threads has no storage of that kind.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define CARDVALE_THREAD_LOCAL
+#else
+#define CARDVALE_THREAD_LOCAL thread_local
+#endif
+
 // Number of the last numbered step entered; 0 until the first one. One for each thread, as the
 // strategy lab plays games side by side, each with its own steps.
-extern thread_local std::uint16_t currentStep;
+extern CARDVALE_THREAD_LOCAL std::uint16_t currentStep;
 
 // Records that a numbered step has been entered; kStartUp starts a game's steps afresh.
 inline void markStep(Step step) {

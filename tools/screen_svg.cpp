@@ -10,21 +10,28 @@
 #include <vector>
 
 #include "platform/cp437_glyphs.h"
+#include "platform/text_look.h"
 
 namespace cardvale {
 
 namespace {
 
-constexpr int kCellWidth = 9;
-constexpr int kCellHeight = 16;
 constexpr int kFrame = 8;
-// The baseline of a glyph in its cell.
-constexpr int kBaseline = 12;
+constexpr int kBaseline = kGlyphBaseline;
 
-constexpr const char* kVga[16] = {
-    "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
-    "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff",
+// The palette as "#rrggbb", written once.
+struct VgaColors {
+  char text[16][8];
+  constexpr VgaColors() : text{} {
+    constexpr char kHex[] = "0123456789abcdef";
+    for (int i = 0; i < 16; ++i) {
+      text[i][0] = '#';
+      for (int d = 0; d < 6; ++d) text[i][1 + d] = kHex[(kVgaPalette[i] >> (20 - 4 * d)) & 15];
+      text[i][7] = '\0';
+    }
+  }
 };
+constexpr VgaColors kVga;
 
 // A rectangle in the picture's units, from (x0, y0) to (x1, y1).
 struct Box {
@@ -258,7 +265,7 @@ std::string cellX(int column) {
 }  // namespace
 
 const char* vgaColor(int pcColor) {
-  return kVga[pcColor & 15];
+  return kVga.text[pcColor & 15];
 }
 
 std::string screenSvg(const Screen& screen, int border, int rows) {

@@ -4,6 +4,7 @@
 // the game (Asyncify) and hands the browser back its thread, so an idle page uses no processor.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/local_clock.h"
 #include "platform/platform.h"
@@ -30,9 +31,21 @@ void showNotice(const std::string& text);
 // its host whether there is one.
 void beginWebGame();
 
+// The narration for the page: each line goes to the page's live region, each question also
+// sets the touch keys for its kind. What is typed the screen reader echoes itself.
+class PageNarrator : public Narrator {
+ public:
+  void say(std::string_view line) override;
+  void ask(const Question& question) override;
+  void typed(char) override {}
+  void erased() override {}
+  void entered() override {}
+};
+
 class WebPlatform : public Platform {
  public:
-  // Hands the page the code page 437 glyphs, so that it draws what the terminal draws.
+  // Hands the page the code page 437 glyphs, the palette, the cell and the keys it takes, so
+  // that it draws what the terminal draws and types what the terminal types.
   WebPlatform();
 
   std::optional<Key> takeKey() override;
@@ -42,6 +55,7 @@ class WebPlatform : public Platform {
   CalendarDate today() override;
   void show(const Frame& frame) override;
   bool frameDue() override;
+  Narrator* narrator() override { return &narrator_; }
 
  private:
   // Lets the browser run (draw, take keys) while the game keeps busy without waiting.
@@ -51,6 +65,7 @@ class WebPlatform : public Platform {
   double lastYield_ = 0;
   unsigned frameChecks_ = 0;
   LocalClock clock_;
+  PageNarrator narrator_;
 };
 
 }  // namespace cardvale

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/exit_status.h"
 #include "support/temp_directory.h"
 
 namespace cardvale {
@@ -187,7 +188,7 @@ Played playThreeHands(PlainGame& game) {
 }
 
 void expectAWholeGameSaid(const PlainGame& game, const Played& played) {
-  EXPECT_EQ(played.status, 0);
+  EXPECT_EQ(played.status, exitCode(ExitStatus::Normal));
   EXPECT_EQ(played.hands, 3);
   // Every question of a game played by hand.
   for (const char* question :
@@ -273,7 +274,7 @@ TEST_F(PlainStreamTest, TheEndOfTheInputEndsTheGameAsAGoneTerminal) {
   ASSERT_TRUE(game.started());
   game.send("\nAnn\n");
   game.endInput();
-  EXPECT_EQ(game.status(), 3);
+  EXPECT_EQ(game.status(), exitCode(ExitStatus::TerminalGone));
   EXPECT_NE(game.output().find("How much money do you want to take to the casino?"),
             std::string::npos);
 }

@@ -131,6 +131,10 @@ bool isQuestion(const std::string& line) {
 bool startsWith(const std::string& line, const char* start) {
   return line.rfind(start, 0) == 0;
 }
+// A hand's first line, "Hand 2."; not a result such as "Hand tied.".
+bool isNewHand(const std::string& line) {
+  return std::regex_match(line, std::regex("Hand [0-9]+\\."));
+}
 
 // What a game driven by its questions alone said.
 struct Played {
@@ -149,7 +153,7 @@ Played playThreeHands(PlainGame& game) {
   std::string line;
   while (game.readLine(line)) {
     played.lines.push_back(line);
-    if (startsWith(line, "Hand ")) {
+    if (isNewHand(line)) {
       ++played.hands;
       typedAhead = false;
     }
@@ -218,7 +222,7 @@ void expectAWholeGameSaid(const PlainGame& game, const Played& played) {
                                          "Hand tied."};
   int hand = 0, cardsSaid = 0, resultsSaid = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (startsWith(lines[i], "Hand ")) {
+    if (isNewHand(lines[i])) {
       ++hand;
       EXPECT_EQ(lines[i], "Hand " + std::to_string(hand) + ".");
     }

@@ -399,7 +399,7 @@ describe('the game in a web page', () => {
       const said = await heard(visit);
       const all = said.join('\n');
       // Each hand from its deal to the chips after it, its result in the screen's own words.
-      const hands = all.split(/^Hand \w+\.$/m).slice(1);
+      const hands = all.split(/^Hand \d+\.$/m).slice(1);
       assert.equal(hands.length, kHands + 1, all);
       for (const [i, hand] of hands.entries()) {
         assert.match(hand, /^The dealer gets the \w+ of (hearts|diamonds|clubs|spades)\.$/m, `hand ${i + 1}`);

@@ -57,7 +57,7 @@ class PlainPlatform : public Platform, public NarrationStream {
   KeyDecoder decoder_;
   std::deque<Key> keys_;
   double lastByteTime_ = 0;
-  bool gone_ = false;        // the input has ended, or the output
+  bool gone_ = false;  // the input has ended, or the output
   bool outputGone_ = false;
   std::string out_;  // UTF-8 waiting to be written
 };

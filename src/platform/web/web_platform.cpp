@@ -113,9 +113,9 @@ struct TouchKey {
   const char* label;
   const char* keys;
 };
-constexpr TouchKey kDigitKeys[] = {{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"},
-                                   {"6", "6"}, {"7", "7"}, {"8", "8"}, {"9", "9"}, {"0", "0"},
-                                   {".", "."}};
+constexpr TouchKey kDigitKeys[] = {{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"},
+                                   {"5", "5"}, {"6", "6"}, {"7", "7"}, {"8", "8"},
+                                   {"9", "9"}, {"0", "0"}, {".", "."}};
 constexpr TouchKey kEnterKey{"Enter", "\r"};
 constexpr TouchKey kBackspaceKey{"Backspace", "\b"};
 
@@ -127,8 +127,14 @@ void addTouchKeys(int kind, std::initializer_list<TouchKey> keys) {
 constexpr int kAnyQuestion = -1;
 
 void giveTouchKeys() {
-  addTouchKeys(kAnyQuestion, {kEnterKey, {"C", "C"}, {"D", "D"}, {"Space", " "}, {"S", "S"},
-                              {"Q", "Q"}, {"Y", "Y"}, {"N", "N"}});
+  addTouchKeys(kAnyQuestion, {kEnterKey,
+                              {"C", "C"},
+                              {"D", "D"},
+                              {"Space", " "},
+                              {"S", "S"},
+                              {"Q", "Q"},
+                              {"Y", "Y"},
+                              {"N", "N"}});
   addTouchKeys(static_cast<int>(AnswerKind::Line), {{"Type", ""}, kBackspaceKey, kEnterKey});
   for (const TouchKey& digit : kDigitKeys) {
     addTouchKeys(static_cast<int>(AnswerKind::Number), {digit});

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "platform/cp437_glyphs.h"
-#include "platform/narration_stream.h"
 #include "platform/text_look.h"
 
 // The page's side (page.js) keeps the key queue, the latest frame and the canvas; these are the
@@ -32,8 +31,6 @@ EM_JS(void, cv_set_cell, (int width, int height, int baseline),
       { cardvalePage.setCell(width, height, baseline); });
 EM_JS(void, cv_add_touch_key, (int kind, const char* label, const char* keys),
       { cardvalePage.addTouchKey(kind, UTF8ToString(label), UTF8ToString(keys)); });
-EM_JS(void, cv_say, (const char* line), { cardvalePage.say(UTF8ToString(line)); });
-EM_JS(void, cv_ask, (const char* line, int kind), { cardvalePage.ask(UTF8ToString(line), kind); });
 EM_JS(void, cv_show,
       (const void* cells, int size, int cursorRow, int cursorColumn, int cursorVisible, int border),
       {
@@ -213,14 +210,6 @@ WebPlatform::WebPlatform() {
   }
   cv_share_key_count(&keysWaiting);
   lastYield_ = emscripten_get_now();
-}
-
-void PageNarrator::say(std::string_view line) {
-  cv_say(cp437Words(line).c_str());
-}
-
-void PageNarrator::ask(const Question& question) {
-  cv_ask(cp437Words(questionLine(question)).c_str(), static_cast<int>(question.kind));
 }
 
 std::optional<Key> WebPlatform::takeKey() {

@@ -4,10 +4,10 @@
 // the game (Asyncify) and hands the browser back its thread, so an idle page uses no processor.
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "platform/local_clock.h"
 #include "platform/platform.h"
+#include "platform/web/page_narrator.h"
 
 namespace cardvale {
 
@@ -30,17 +30,6 @@ void showNotice(const std::string& text);
 // is taken now (the page loads afresh, and this call does not return); otherwise the page asks
 // its host whether there is one.
 void beginWebGame();
-
-// The narration for the page: each line goes to the page's live region, each question also
-// sets the touch keys for its kind. What is typed the screen reader echoes itself.
-class PageNarrator : public Narrator {
- public:
-  void say(std::string_view line) override;
-  void ask(const Question& question) override;
-  void typed(char) override {}
-  void erased() override {}
-  void entered() override {}
-};
 
 class WebPlatform : public Platform {
  public:

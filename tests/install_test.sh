@@ -60,8 +60,8 @@ help=$("$root/bin/cardvale-lab" --help </dev/null)
 # for a game, says so and ends with status 2.
 # --help names the template where it is installed; the command's names the shared table too.
 # The game program ignores any other argument.
-for case in "bin/cardvale;[--shared] [-h | --help | --version];/var/games/cardvale;" \
-  "libexec/cardvale/cardvale;[--help | --version];;other"; do
+for case in "bin/cardvale;[--shared] [--plain] [-h | --help | --version];/var/games/cardvale;" \
+  "libexec/cardvale/cardvale;[--plain] [--help | --version];;other"; do
   IFS=";" read -r program usage shared other <<<"$case"
   version=$("$root/$program" $other --version --help </dev/null)
   [ "$version" = "cardvale 1.08" ] || { echo "$program --version: $version"; exit 1; }

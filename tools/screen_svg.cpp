@@ -10,17 +10,14 @@
 #include <vector>
 
 #include "platform/cp437_glyphs.h"
-#include "ui/colors.h"
+#include "platform/text_look.h"
 
 namespace cardvale {
 
 namespace {
 
-constexpr int kCellWidth = 9;
-constexpr int kCellHeight = 16;
 constexpr int kFrame = 8;
-// The baseline of a glyph in its cell.
-constexpr int kBaseline = 12;
+constexpr int kBaseline = kGlyphBaseline;
 
 // A rectangle in the picture's units, from (x0, y0) to (x1, y1).
 struct Box {
@@ -254,7 +251,7 @@ std::string cellX(int column) {
 }  // namespace
 
 const char* vgaColor(int pcColor) {
-  return color::kRgb[pcColor & 15];
+  return kVgaPaletteTexts[pcColor & 15];
 }
 
 std::string screenSvg(const Screen& screen, int border, int rows) {

@@ -1,5 +1,7 @@
 #include "app/high_score_screen.h"
 
+#include <string>
+
 #include "core/cp437_text.h"
 #include "core/number_forms.h"
 #include "core/run_error.h"
@@ -19,6 +21,7 @@ void showHighScores(Console& console, const ScoreBoard& board) {
   console.clearScreen();
   console.setColors(color::kBlue);
   console.printText(" High Scores - most profitable sessions");
+  console.say(" High Scores - most profitable sessions");
   console.endLine();
   for (int k = 1; k <= static_cast<int>(kScorePlaces); ++k) {
     const int row = k + 2;
@@ -36,7 +39,12 @@ void showHighScores(Console& console, const ScoreBoard& board) {
     markStep(Step::kHighScoreScore);
     console.setColors(color::kBlack);
     console.moveCursor(Row{row}, kScoreColumn);
-    console.printText(formatUsing("£##,###.##"_cp437, place.score));
+    std::string score = formatUsing("£##,###.##"_cp437, place.score);
+    console.printText(score);
+    if (console.narrating()) {
+      std::erase(score, ' ');
+      console.say(numberWords(static_cast<float>(k)) + ". " + place.name + ", " + score);
+    }
     console.endLine();
     markStep(Step::kHighScoreShown);
   }

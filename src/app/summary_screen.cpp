@@ -21,6 +21,29 @@ constexpr int kSummaryForeground = color::kBlue;
 
 }  // namespace
 
+namespace {
+
+// The summary's figures in words, one line each.
+void saySummary(Game& game) {
+  if (!game.console.narrating()) return;
+  const GameState& state = game.state;
+  Console& console = game.console;
+  const std::string pound(1, "£"_cp437[0]);
+  console.say("End of the game - cash in your chips!");
+  console.say("You came in with " + pound + numberWords(state.startChips) + " and walk away with " +
+              pound + numberWords(state.chips) + ".");
+  console.say("The maximum number of chips you had at any stage was " + pound +
+              numberWords(state.maxChips) + ".");
+  console.say("In this game there were " + numberWords(state.handNumber) +
+              " hands with the following results:");
+  for (HandOutcome outcome : kHandOutcomes) {
+    console.say(state.tables.outcomeText[outcome] + ": " +
+                numberWords(state.outcomeCounts[outcome]) + ".");
+  }
+}
+
+}  // namespace
+
 void showSummary(Game& game) {
   GameState& state = game.state;
   Console& console = game.console;
@@ -43,6 +66,7 @@ void showSummary(Game& game) {
   printNumber(console, state.handNumber);
   console.printText(" hands with the following results:");
   console.endLine();
+  saySummary(game);
   for (HandOutcome outcome : kHandOutcomes) {
     const int row = 7 + static_cast<int>(outcome);
     console.setForeground(color::kBlack);
@@ -64,6 +88,7 @@ void showWaiting(Console& console, bool waiting) {
   if (waiting) {
     console.setForeground(color::kBlack);
     console.printText(kWaitingText);
+    console.say(kWaitingText);
   } else {
     // The row as the summary's screen was cleared.
     console.setForeground(kSummaryForeground);
@@ -82,7 +107,13 @@ void showCasinoStanding(Console& console, const ScoreBoard& board) {
   console.printText(" games played to date the casino is £"_cp437);
   printLongNumber(console, std::fabs(board.playersNet));
   // A negative net total means the players have lost: the casino is up.
-  console.printText(board.playersNet < 0 ? " up." : " down.");
+  const char* const standing = board.playersNet < 0 ? " up." : " down.";
+  console.printText(standing);
+  if (console.narrating()) {
+    console.say("Over the " + numberWords(board.gamesPlayed) +
+                std::string(" games played to date the casino is £"_cp437) +
+                formatNumber(std::fabs(board.playersNet), 15).substr(1) + standing);
+  }
   console.endLine();
   console.endLine();
 }

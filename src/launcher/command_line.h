@@ -16,6 +16,7 @@ struct CommandOption {
 
 inline constexpr CommandOption kCommandOptions[] = {
     {"--shared", "--shared"},
+    {"--plain", "--plain"},
     {"--help", "--help"},
     {"-h", "--help"},
     {"--version", "--version"},

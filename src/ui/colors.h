@@ -1,6 +1,8 @@
 #pragma once
 // The sixteen colours of the PC's text screen by their numbers, as the console takes them; the
 // first eight are also the backgrounds and borders.
+#include "platform/text_look.h"
+
 namespace cardvale::color {
 
 inline constexpr int kBlack = 0;
@@ -21,9 +23,6 @@ inline constexpr int kYellow = 14;
 inline constexpr int kWhite = 15;
 
 // How each colour looks: the exact RGB of the VGA text palette, as "#rrggbb", by number.
-inline constexpr const char* kRgb[16] = {
-    "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
-    "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff",
-};
+inline constexpr const PaletteTexts& kRgb = kVgaPaletteTexts;
 
 }  // namespace cardvale::color

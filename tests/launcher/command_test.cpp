@@ -232,3 +232,28 @@ TEST_F(CommandTest, RefusesToPlayOnTheTemplate) {
 
 }  // namespace
 }  // namespace cardvale
+
+namespace cardvale {
+namespace {
+
+// The command hands --plain to the game, which plays in the folder picked, with no terminal:
+// here its input ends after the name, which ends it as a gone terminal would.
+TEST_F(CommandTest, PlaysThePlainStreamInTheFolderItPicks) {
+  writeFile("input", "\nAnn\n");
+  const std::string command = "cd start && env -i PATH=\"$PATH\" HOME='" + here("@/home") + "' '" +
+                              here("@/stage/bin/cardvale") + "' --plain <'" + here("@/input") +
+                              "' >'" + here("@/out") + "' 2>'" + here("@/err") + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_EQ(readFile("err"), "");
+  const std::string out = readFile("out");
+  EXPECT_NE(out.find("Enter your name: [a name that is not blank: type it and press Enter]\nAnn\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find('\x1b'), std::string::npos);
+  EXPECT_TRUE(fs::exists("home/.local/share/cardvale/CARDVALE.HST"));
+}
+
+}  // namespace
+}  // namespace cardvale

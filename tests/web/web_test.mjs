@@ -180,25 +180,6 @@ function markRunningRelease() {
   WebAssembly.instantiate = (...args) => whole(...args).then((r) => (r.module ? mark(r) : r));
 }
 
-// A row as a screen reader hears it: no frames, blocks or shades, and single blanks.
-const spoken = (text) => text.replace(/[\u2500-\u259f]/g, ' ').replace(/\s+/g, ' ').trim();
-
-// The card pictures on a screen, each with its place and its card in words.
-const kSuitWords = { '♥': 'hearts', '♦': 'diamonds', '♣': 'clubs', '♠': 'spades' };
-function cardsShown(rows) {
-  const cards = [];
-  for (let top = 0; top + 5 < 25; top++) {
-    for (let left = rows[top].text.indexOf('╔'); left >= 0 && left + 9 < 80;
-      left = rows[top].text.indexOf('╔', left + 10)) {
-      if (rows[top].text.slice(left, left + 10) !== '╔════════╗') continue;
-      const inside = (row) => rows[top + row].text.slice(left + 1, left + 9).trim();
-      const picture = rows.slice(top, top + 6).map((row) => row.text.slice(left, left + 10)).join();
-      cards.push({ top, picture, words: `${inside(1)} of ${kSuitWords[inside(2)[0]]}, ${inside(3)}` });
-    }
-  }
-  return cards;
-}
-
 // A page's init script: the test seed, and a browser that offers no storage at all.
 function withoutStorage(seed) {
   window.cardvaleTestSeed = seed;
@@ -398,91 +379,73 @@ describe('the game in a web page', () => {
       await page.close();
     });
 
-  test('the screen is text for a screen reader, which hears what changed', async () => {
-    let state = await openPage();
-    const text = () => page.evaluate(() => ({
-      rows: [...document.getElementById('rows').children].map((row) => row.textContent),
-      said: document.getElementById('said').textContent,
-    }));
-    let shown = await text();
-    assert.deepEqual(shown.rows, state.rows.map((row) => spoken(row.text)));
-    assert.match(shown.said, /Press Enter to continue/);
-    state = await play(page, [enter]);
-    shown = await text();
-    assert.match(shown.said, /Enter your name:/);
-    // What the player types is not read again; the next question is.
-    state = await play(page, ['Ann']);
-    assert.equal((await text()).said, shown.said);
-    state = await play(page, [enter]);
-    assert.match((await text()).said, /£/);
-    await page.close();
-  });
+  // Every line the live region has been given, in order.
+  const heard = (visit) => visit.evaluate(() => [...document.getElementById('said').children]
+    .flatMap((lines) => lines.textContent.split('\n')));
 
-  test('a whole game is heard from what the live region says alone', async () => {
-    // An origin of its own, whose score file the other tests do not read.
-    const own = await serveFolder(kWebBuild);
-    const visit = await browser.context.newPage();
-    await visit.addInitScript((seed) => {
-      window.cardvaleTestSeed = seed;
-      // Every text the live region is given, in order.
-      window.heard = [];
-      document.addEventListener('DOMContentLoaded', () => {
-        const region = document.getElementById('said');
-        new MutationObserver(() => window.heard.push(region.textContent))
-          .observe(region, { childList: true, characterData: true, subtree: true });
-      });
-    }, kSeed);
-    await visit.goto(own.url);
-    page = visit;
-    let state = await untilWaitingForKey(visit);
-    let heardBefore = 0;
-    const everything = [];
-    // At each wait: every row that changed is heard, cards in words, never a frame.
-    const check = async (previous, what) => {
-      const heard = (await visit.evaluate(() => window.heard)).slice(heardBefore);
-      heardBefore += heard.length;
-      const now = heard.join('\n');
-      everything.push(now);
-      const cards = cardsShown(state.rows);
-      const before = previous ? cardsShown(previous.rows).map((card) => card.picture) : [];
-      for (const card of cards) {
-        if (!before.includes(card.picture)) assert.ok(now.includes(card.words), `${what}: ${card.words} in ${now}`);
+  test('the live region says the game\'s own lines: its questions, what they take, refusals',
+    async () => {
+      await openPage();
+      assert.ok((await heard(page)).includes('Press Enter to continue [press Enter]'));
+      await play(page, [enter]);
+      const name = 'Enter your name: [a name that is not blank: type it and press Enter]';
+      assert.equal((await heard(page)).at(-1), name);
+      // What the player types the screen reader echoes itself: the page says it not again.
+      await play(page, ['Ann']);
+      assert.equal((await heard(page)).at(-1), name);
+      await play(page, [enter, ...line('100'), ...line('7')]);
+      const said = await heard(page);
+      const stake = 'How much do you want to stake on each hand (£5-£25) £ ' +
+        '[a multiple of £5 from £5 to £25: type a number and press Enter]';
+      assert.deepEqual(said.slice(-3),
+        [stake, 'Refused: the answer must be a multiple of £5 from £5 to £25.', stake]);
+      assert.equal(said.filter((text) => text.startsWith('Refused:')).length, 1);
+      await page.close();
+    });
+
+  test('a whole game is heard from the live region alone, every result with keys typed ahead',
+    async () => {
+      // An origin of its own, whose score file the other tests do not read.
+      const own = await serveFolder(kWebBuild);
+      const visit = await browser.context.newPage();
+      await visit.addInitScript((seed) => { window.cardvaleTestSeed = seed; }, kSeed);
+      await visit.goto(own.url);
+      page = visit;
+      let state = await untilWaitingForKey(visit);
+      for (const answer of [[enter], line('Ann'), line('100'), line('10'), line('1')]) {
+        state = await play(visit, answer);
       }
-      const underCards = (row) => cards.some((card) => row >= card.top && row < card.top + 6);
-      for (let row = 0; row < 25; row++) {
-        const text = spoken(state.rows[row].text);
-        const was = previous ? spoken(previous.rows[row].text) : '';
-        // What the player typed after a question is not read back.
-        const typed = previous && row === previous.cursor.row - 1 && was && text.startsWith(was);
-        if (!text || underCards(row) || text === was || typed) continue;
-        assert.ok(now.includes(text), `${what}: row ${row + 1} "${text}" in ${now}`);
+      // Each hand stood on, and the next one asked for during the dealer's pauses: the game never
+      // waits between hands, so the screen between them is never still.
+      const kHands = 3;
+      for (let hand = 1; hand <= kHands; hand++) {
+        const before = state.counters.keyWaits;
+        state = await play(visit, [' ', 'x']);
+        assert.equal(state.counters.keyWaits, before + 1, `hand ${hand}: the game waited between hands`);
       }
-      return now;
-    };
-    await check(null, 'the title screen');
-    const step = async (script, what) => {
-      const previous = state;
-      state = await play(visit, script);
-      return check(previous, what);
-    };
-    for (const answer of [[enter], line('Ann'), line('100'), line('10'), line('1')]) {
-      await step(answer, `after ${answer[0]}`);
-    }
-    // Two hands: one stood on at once, one with a card asked for.
-    const said = [];
-    for (const keys of [[' '], ['x'], ['c']]) said.push(await step(keys, `the hand, ${keys}`));
-    if (/Press C for a card/.test(state.rows[8].text)) said.push(await step([' '], 'the hand, stick'));
-    assert.match(said[0], /Dealer's cards: \w+ of \w+, \d+; \w+ of \w+, \d+/);
-    assert.match(said.at(-1), /You (win|lose)|Hand tied|B L A C K J A C K/);
-    const summary = await step(['q'], 'the summary');
-    assert.match(summary, /End of the game - cash in your chips!/);
-    const table = await step([enter], 'the high-score table');
-    assert.match(table, /^High Scores - most profitable sessions/);
-    await step([enter], 'the credits');
-    assert.doesNotMatch(everything.join('\n'), /[\u2500-\u259f]/);
-    await visit.close();
-    await own.close();
-  });
+      state = await play(visit, [' ', 'q']);
+      await play(visit, [enter]);
+      await play(visit, [enter]);
+      const said = await heard(visit);
+      const all = said.join('\n');
+      // Each hand from its deal to the chips after it, its result in the screen's own words.
+      const hands = all.split(/^Hand \d+\.$/m).slice(1);
+      assert.equal(hands.length, kHands + 1, all);
+      for (const [i, hand] of hands.entries()) {
+        assert.match(hand, /^The dealer gets the \w+ of (hearts|diamonds|clubs|spades)\.$/m, `hand ${i + 1}`);
+        assert.match(hand, /^You hold \w+ of \w+ and \w+ of \w+: \d+\.$/m, `hand ${i + 1}`);
+        assert.match(hand, /^(You win!!!|You lose\.|You lose - you're bust!|Hand tied\.|B L A C K J A C K !!! - You win!)$/m,
+          `hand ${i + 1}: ${hand}`);
+        assert.match(hand, /^Chips £[\d,.]+, stake £\d+\.$/m, `hand ${i + 1}`);
+        assert.match(hand, /^Press S to change stake, Q to quit or any other key for another hand\. \[/m,
+          `hand ${i + 1}`);
+      }
+      assert.match(all, /^End of the game - cash in your chips!$/m);
+      assert.match(all, /^High Scores - most profitable sessions/m);
+      assert.doesNotMatch(all, /[\u2500-\u259f]/);
+      await visit.close();
+      await own.close();
+    });
 
   test('characters typed with AltGr reach the game; Ctrl and Alt shortcuts stay the browser\'s',
     async () => {
@@ -793,6 +756,11 @@ describe('the game in a web page', () => {
     const state = await play(visit, kAutomatic);
     assert.ok(state.rows.some((row) => row.text.includes('ERR  61  --- ERL  3200')),
       state.rows.map((row) => row.text).join('\n'));
+    // The error screen is said with what its code means and what to do.
+    const said = await heard(visit);
+    const error = said.indexOf('*** ERROR ***');
+    assert.deepEqual(said.slice(error + 1, error + 3),
+      ['Error 61 at step 3200: The disk is full.', 'Make room and play again; the old file is kept whole.']);
     // Neither the storage nor the page's folder holds the strategy that could not be saved.
     const kept = await storedFile(visit, 'BOLD.KST').catch(() => ({ stored: null }));
     assert.equal(kept.stored, null);

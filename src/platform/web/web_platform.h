@@ -7,6 +7,7 @@
 
 #include "platform/local_clock.h"
 #include "platform/platform.h"
+#include "platform/web/page_narrator.h"
 
 namespace cardvale {
 
@@ -37,7 +38,8 @@ void setGameUnderWay(bool underWay);
 
 class WebPlatform : public Platform {
  public:
-  // Hands the page the code page 437 glyphs, so that it draws what the terminal draws.
+  // Hands the page the code page 437 glyphs, the palette, the cell and the keys it takes, so
+  // that it draws what the terminal draws and types what the terminal types.
   WebPlatform();
 
   std::optional<Key> takeKey() override;
@@ -47,6 +49,7 @@ class WebPlatform : public Platform {
   CalendarDate today() override;
   void show(const Frame& frame) override;
   bool frameDue() override;
+  Narrator* narrator() override { return &narrator_; }
 
  private:
   // Lets the browser run (draw, take keys) while the game keeps busy without waiting.
@@ -56,6 +59,7 @@ class WebPlatform : public Platform {
   double lastYield_ = 0;
   unsigned frameChecks_ = 0;
   LocalClock clock_;
+  PageNarrator narrator_;
 };
 
 }  // namespace cardvale

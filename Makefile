@@ -96,12 +96,13 @@ uninstall:
 	  echo "The shared table $$shared stays, with the players' games: to remove it and its"; \
 	  echo "group, rm -r $$shared && delgroup $$group"; fi
 
-# The Debian package cardvale_VERSION_ARCH.deb in $(DEB_OUT), built in a folder of its own
-# for the Debian layout (needs dpkg-dev).
+# The Debian package cardvale_VERSION_ARCH.deb in $(DEB_OUT), built as a packager does: from the
+# source tarball, unpacked in $(DEB_BUILD), with dpkg-buildpackage (needs dpkg-dev and
+# debhelper). The source package, the .changes and the build stay in $(DEB_BUILD).
 DEB_BUILD ?= build-deb
 DEB_OUT ?= .
 package:
-	packaging/deb/make_deb.sh . $(DEB_BUILD) $(DEB_OUT) $(JOBS)
+	packaging/package.sh . $(DEB_BUILD) $(DEB_OUT) $(JOBS)
 
 # The README's pictures, from scripted games, and their alt texts in the README's picture lines.
 screenshots: build
@@ -203,3 +204,21 @@ web-icons:
 
 web-picture: web tests/web/node_modules
 	cd tests/web && WEB_BUILD=$(CURDIR)/$(WEB_SITE) PICTURE=$(CURDIR)/docs/web_page.png node picture.mjs
+
+# ---- Releases: the source tarball and its check, the page's tarball, and dist/ ----
+VERSION := $(shell head -n 1 VERSION)
+DIST_OUT ?= .
+DISTCHECK_BUILD ?= build-distcheck
+RELEASE_OUT ?= dist
+
+.PHONY: dist distcheck release
+
+# cardvale-VERSION.tar.gz in $(DIST_OUT): what builds, tests, packages and publishes the game, from
+# a git checkout or from an unpacked tarball alike, the same bit for bit from the same source.
+dist:
+	@packaging/dist.sh . $(DIST_OUT)
+
+# The tarball unpacked read-only in a fresh folder, built outside it, tested, installed into a
+# DESTDIR and uninstalled without git; it fails if any step does or anything is left.
+distcheck:
+	CMAKE_FLAGS="$(CMAKE_FLAGS)" packaging/distcheck.sh . $(DISTCHECK_BUILD) $(JOBS)

@@ -21,7 +21,7 @@ build: configure
 play: configure
 	cmake --build $(BUILD) -j $(JOBS) --target cardvale
 	mkdir -p play
-	test -f play/CARDVALE.HST || cp data/CARDVALE.HST play/CARDVALE.HST
+	test -f play/CARDVALE.HST || { cp data/CARDVALE.HST play/CARDVALE.HST && chmod u+w play/CARDVALE.HST; }
 	cd play && ../$(BUILD)/cardvale
 
 # Then says why each skipped test was skipped, passed or failed.

@@ -3,8 +3,7 @@
 # SOURCE_DIR (but git's and CI's own), or those of the unpacked tarball it is (its MANIFEST),
 # with a MANIFEST of them and the stamp SOURCE_DATE_EPOCH that builds without git take their
 # time from. The same source gives the same tarball, bit for bit, whatever the folder, the time,
-# the umask, the time zone or the locale: the files in C order, owned by root, of modes 644 and
-# 755, all of the same time.
+# the umask, the time zone or the locale (tar_folder.sh).
 #   dist.sh SOURCE_DIR OUTPUT_DIR
 set -euo pipefail
 export LC_ALL=C TZ=UTC
@@ -34,15 +33,6 @@ grep -v -x -e MANIFEST -e SOURCE_DATE_EPOCH "$stage/list" |
 cp "$stage/list" "$stage/$name/MANIFEST"
 echo "$epoch" >"$stage/$name/SOURCE_DATE_EPOCH"
 
-# Every folder too, before its files, so that the unpacked tree has the same modes for everyone.
-{
-  echo "$name"
-  sed "s|^|$name/|" "$stage/list"
-  sed -n 's|/[^/]*$||p' "$stage/list" | awk -F/ '{ p = ""; for (i = 1; i <= NF; i++) {
-    p = p (i > 1 ? "/" : "") $i; print "'"$name"'/" p } }'
-} | sort -u >"$stage/entries"
-tar -C "$stage" --format=gnu --no-recursion --verbatim-files-from -T "$stage/entries" \
-  --mtime="@$epoch" --owner=0 --group=0 --numeric-owner --mode='u+rwX,go=rX' -cf - |
-  gzip -9n >"$stage/$name.tar.gz"
+SOURCE_DATE_EPOCH=$epoch "$source_dir/packaging/tar_folder.sh" "$stage" "$name" "$stage/$name.tar.gz"
 mv "$stage/$name.tar.gz" "$output_dir/$name.tar.gz"
 echo "$output_dir/$name.tar.gz"

@@ -20,10 +20,8 @@ arch=$(dpkg --print-architecture)
 SOURCE_DATE_EPOCH=$("$source_dir/packaging/source_date_epoch.sh" "$source_dir")
 export SOURCE_DATE_EPOCH
 
-tarball=$("$source_dir/packaging/dist.sh" "$source_dir" "$work_dir")
-tree=$work_dir/cardvale-$version
-rm -rf "$tree" "$work_dir"/cardvale_"$version"*
-tar -C "$work_dir" -xzf "$tarball"
+rm -f "$work_dir"/cardvale_"$version"*
+tree=$("$source_dir/packaging/unpack_dist.sh" "$source_dir" "$work_dir")
 log=$work_dir/dpkg-buildpackage.log
 (cd "$tree" && DEB_BUILD_OPTIONS="nocheck noautodbgsym parallel=$jobs" \
   dpkg-buildpackage -us -uc -Pnocheck) >"$log" 2>&1 ||

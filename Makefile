@@ -206,12 +206,13 @@ web-picture: web tests/web/node_modules
 	cd tests/web && WEB_BUILD=$(CURDIR)/$(WEB_SITE) PICTURE=$(CURDIR)/docs/web_page.png node picture.mjs
 
 # ---- Releases: the source tarball and its check, the page's tarball, and dist/ ----
-VERSION := $(shell head -n 1 VERSION)
 DIST_OUT ?= .
 DISTCHECK_BUILD ?= build-distcheck
 RELEASE_OUT ?= dist
 
-.PHONY: dist distcheck release
+RELEASE_BUILD ?= build-release
+
+.PHONY: dist distcheck web-dist release
 
 # cardvale-VERSION.tar.gz in $(DIST_OUT): what builds, tests, packages and publishes the game, from
 # a git checkout or from an unpacked tarball alike, the same bit for bit from the same source.
@@ -222,3 +223,12 @@ dist:
 # DESTDIR and uninstalled without git; it fails if any step does or anything is left.
 distcheck:
 	CMAKE_FLAGS="$(CMAKE_FLAGS)" packaging/distcheck.sh . $(DISTCHECK_BUILD) $(JOBS)
+
+# The page as cardvale-web-VERSION.tar.gz in $(DIST_OUT), built from the tarball (needs emscripten).
+web-dist:
+	@packaging/web_dist.sh . $(WEB_BUILD)-dist $(DIST_OUT) $(JOBS)
+
+# The release in $(RELEASE_OUT): the source tarball, the .deb, the page's tarball and SHA256SUMS,
+# after the checks of a release (packaging/release.sh says which).
+release:
+	packaging/release.sh . $(RELEASE_OUT) $(RELEASE_BUILD) $(JOBS)

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # make release: the release of the source in SOURCE_DIR, in OUTPUT_DIR: the source tarball, the
 # Debian package, the page as cardvale-web-VERSION.tar.gz, and SHA256SUMS of the three. First it
-# checks that the release can be made again from its commit (no change that is not committed),
-# that the version is the same in VERSION, the package's changelog and NEWS, and that the
-# tarball passes make distcheck; then it builds the package and the page from the tarball, and
-# lintian finds nothing to say of the source and binary packages, even pedantic.
+# checks that the release can be made again from its commit (no change that is not committed, and
+# the tag vVERSION, where there is one, on it), that the version is the same in VERSION, the
+# package's changelog and NEWS, and that the tarball passes make distcheck; then it builds the
+# package and the page from the tarball, and lintian finds nothing to say of the source and
+# binary packages, even pedantic.
 #   release.sh SOURCE_DIR OUTPUT_DIR WORK_DIR [JOBS]
 set -euo pipefail
 source_dir=$(cd "$1" && pwd -P)
@@ -26,6 +27,11 @@ if top=$(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null) &&
   [ "$(cd "$top" && pwd -P)" = "$source_dir" ]; then
   changed=$(git -C "$source_dir" status --porcelain --untracked-files=no)
   [ -z "$changed" ] || fail "changes that are not committed would not be in the release:"$'\n'"$changed"
+  # The release's tag, once made, names this commit.
+  if tagged=$(git -C "$source_dir" rev-parse -q --verify "refs/tags/v$version^{commit}"); then
+    [ "$tagged" = "$(git -C "$source_dir" rev-parse HEAD)" ] ||
+      fail "the tag v$version is another commit than this one"
+  fi
 fi
 packaged=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 [ "$packaged" = "$version" ] || fail "debian/changelog's newest entry is $packaged, VERSION says $version"

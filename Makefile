@@ -24,9 +24,10 @@ play: configure
 	test -f play/CARDVALE.HST || { cp data/CARDVALE.HST play/CARDVALE.HST && chmod u+w play/CARDVALE.HST; }
 	cd play && ../$(BUILD)/cardvale
 
-# Then says why each skipped test was skipped, passed or failed.
+# Then says why each skipped test was skipped, passed or failed. The tests that build the package
+# do so with JOBS compilers.
 test: build
-	@status=0; cd $(BUILD) && ctest --progress --output-on-failure --no-tests=error -j $(JOBS) \
+	@status=0; cd $(BUILD) && CARDVALE_JOBS=$(JOBS) ctest --progress --output-on-failure --no-tests=error -j $(JOBS) \
 		|| status=$$?; $(CURDIR)/tests/support/skip_reasons.sh . ; exit $$status
 
 clean:

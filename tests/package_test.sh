@@ -7,7 +7,8 @@
 #   package_test.sh SOURCE_DIR JOBS
 set -euo pipefail
 source_dir=$1
-jobs=$2
+# make test passes its JOBS on: so many compilers, and no more, build the package.
+jobs=${CARDVALE_JOBS:-$2}
 for tool in dpkg-deb:dpkg-dev dpkg-buildpackage:dpkg-dev dh:debhelper; do
   if ! command -v "${tool%:*}" >/dev/null; then
     echo "skipped: ${tool%:*} is not installed (Debian: ${tool#*:}): the package is not tested"

@@ -6,7 +6,8 @@
 #   reproducible_test.sh SOURCE_DIR JOBS
 set -euo pipefail
 source_dir=$1
-jobs=$2
+# make test passes its JOBS on: so many compilers, and no more, build the package.
+jobs=${CARDVALE_JOBS:-$2}
 source "$(dirname "$0")/support/leftovers.sh"
 work=$(mktemp -d -t cardvale-reproducible.XXXXXX)
 remove_when_done "$work"

@@ -8,7 +8,8 @@
 #   shared_table_test.sh SOURCE_DIR JOBS
 set -euo pipefail
 source_dir=$1
-jobs=$2
+# make test passes its JOBS on: so many compilers, and no more, build the package.
+jobs=${CARDVALE_JOBS:-$2}
 skip() {
   echo "skipped: $*"
   exit 77

@@ -34,6 +34,8 @@ clean:
 	rm -rf $(BUILD)
 
 # ---- Reliability: every test under AddressSanitizer and UBSan, and the fuzz targets ----
+# (But those labelled package: they build the package from the source with Debian's flags, and
+# run nothing of this build.)
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
@@ -46,7 +48,7 @@ SANITIZER_OPTIONS := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=
 test-sanitize:
 	cmake -S . -B $(SANITIZE_BUILD) -DCARDVALE_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	cd $(SANITIZE_BUILD) && $(SANITIZER_OPTIONS) ctest --output-on-failure -j $(JOBS)
+	cd $(SANITIZE_BUILD) && $(SANITIZER_OPTIONS) ctest --output-on-failure -j $(JOBS) -LE package
 
 # Builds each fuzz target with clang and runs it for FUZZ_SECONDS from its seed corpus.
 fuzz:

@@ -21,18 +21,21 @@ build: configure
 play: configure
 	cmake --build $(BUILD) -j $(JOBS) --target cardvale
 	mkdir -p play
-	test -f play/CARDVALE.HST || cp data/CARDVALE.HST play/CARDVALE.HST
+	test -f play/CARDVALE.HST || { cp data/CARDVALE.HST play/CARDVALE.HST && chmod u+w play/CARDVALE.HST; }
 	cd play && ../$(BUILD)/cardvale
 
-# Then says why each skipped test was skipped, passed or failed.
+# Then says why each skipped test was skipped, passed or failed. The tests that build the package
+# do so with JOBS compilers.
 test: build
-	@status=0; cd $(BUILD) && ctest --progress --output-on-failure --no-tests=error -j $(JOBS) \
+	@status=0; cd $(BUILD) && CARDVALE_JOBS=$(JOBS) ctest --progress --output-on-failure --no-tests=error -j $(JOBS) \
 		|| status=$$?; $(CURDIR)/tests/support/skip_reasons.sh . ; exit $$status
 
 clean:
 	rm -rf $(BUILD)
 
 # ---- Reliability: every test under AddressSanitizer and UBSan, and the fuzz targets ----
+# (But those labelled package: they build the package from the source with Debian's flags, and
+# run nothing of this build.)
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
@@ -45,7 +48,7 @@ SANITIZER_OPTIONS := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=
 test-sanitize:
 	cmake -S . -B $(SANITIZE_BUILD) -DCARDVALE_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	cd $(SANITIZE_BUILD) && $(SANITIZER_OPTIONS) ctest --output-on-failure -j $(JOBS)
+	cd $(SANITIZE_BUILD) && $(SANITIZER_OPTIONS) ctest --output-on-failure -j $(JOBS) -LE package
 
 # Builds each fuzz target with clang and runs it for FUZZ_SECONDS from its seed corpus.
 fuzz:
@@ -96,12 +99,13 @@ uninstall:
 	  echo "The shared table $$shared stays, with the players' games: to remove it and its"; \
 	  echo "group, rm -r $$shared && delgroup $$group"; fi
 
-# The Debian package cardvale_VERSION_ARCH.deb in $(DEB_OUT), built in a folder of its own
-# for the Debian layout (needs dpkg-dev).
+# The Debian package cardvale_VERSION_ARCH.deb in $(DEB_OUT), built as a packager does: from the
+# source tarball, unpacked in $(DEB_BUILD), with dpkg-buildpackage (needs dpkg-dev and
+# debhelper). The source package, the .changes and the build stay in $(DEB_BUILD).
 DEB_BUILD ?= build-deb
 DEB_OUT ?= .
 package:
-	packaging/deb/make_deb.sh . $(DEB_BUILD) $(DEB_OUT) $(JOBS)
+	packaging/package.sh . $(DEB_BUILD) $(DEB_OUT) $(JOBS)
 
 # The README's pictures, from scripted games, and their alt texts in the README's picture lines.
 screenshots: build
@@ -210,3 +214,31 @@ web-icons:
 
 web-picture: web tests/web/node_modules
 	cd tests/web && WEB_BUILD=$(CURDIR)/$(WEB_SITE) PICTURE=$(CURDIR)/docs/web_page.png node picture.mjs
+
+# ---- Releases: the source tarball and its check, the page's tarball, and dist/ ----
+DIST_OUT ?= .
+DISTCHECK_BUILD ?= build-distcheck
+RELEASE_OUT ?= dist
+
+RELEASE_BUILD ?= build-release
+
+.PHONY: dist distcheck web-dist release
+
+# cardvale-VERSION.tar.gz in $(DIST_OUT): what builds, tests, packages and publishes the game, from
+# a git checkout or from an unpacked tarball alike, the same bit for bit from the same source.
+dist:
+	@packaging/dist.sh . $(DIST_OUT)
+
+# The tarball unpacked read-only in a fresh folder, built outside it, tested, installed into a
+# DESTDIR and uninstalled without git; it fails if any step does or anything is left.
+distcheck:
+	CMAKE_FLAGS="$(CMAKE_FLAGS)" packaging/distcheck.sh . $(DISTCHECK_BUILD) $(JOBS)
+
+# The page as cardvale-web-VERSION.tar.gz in $(DIST_OUT), built from the tarball (needs emscripten).
+web-dist:
+	@packaging/web_dist.sh . $(WEB_BUILD)-dist $(DIST_OUT) $(JOBS)
+
+# The release in $(RELEASE_OUT): the source tarball, the .deb, the page's tarball and SHA256SUMS,
+# after the checks of a release (packaging/release.sh says which).
+release:
+	packaging/release.sh . $(RELEASE_OUT) $(RELEASE_BUILD) $(JOBS)

@@ -10,6 +10,7 @@ source "$(dirname "$0")/support/leftovers.sh"
 stage=$(mktemp -d -t cardvale-install.XXXXXX)
 remove_when_done "$stage"
 prefix=/opt/cardvale-test
+version=$(head -n 1 "$source_dir/VERSION")
 
 make -s -C "$source_dir" install BUILD="$build_dir" PREFIX="$prefix" DESTDIR="$stage" >/dev/null
 root=$stage$prefix
@@ -34,7 +35,7 @@ test -x "$root/bin/cardvale-lab"
 # The manual page names the folders of the prefix installed to, and man finds nothing to warn of.
 page=$root/share/man/man6/cardvale.6
 for path in "$prefix/share/cardvale/template/CARDVALE.HST" "$prefix/bin/cardvale" \
-  "$prefix/libexec/cardvale/cardvale" '"Cardvale 1.08"' "adduser NAME cardvale" \
+  "$prefix/libexec/cardvale/cardvale" "\"Cardvale $version\"" "adduser NAME cardvale" \
   "install \\-o root \\-g cardvale \\-m 0660 \\e"; do
   grep -qF -- "$path" "$page" || { echo "the manual page does not name $path"; exit 1; }
 done
@@ -63,8 +64,8 @@ help=$("$root/bin/cardvale-lab" --help </dev/null)
 for case in "bin/cardvale;[--shared] [--plain] [-h | --help | --version];/var/games/cardvale;" \
   "libexec/cardvale/cardvale;[--plain] [--help | --version];;other"; do
   IFS=";" read -r program usage shared other <<<"$case"
-  version=$("$root/$program" $other --version --help </dev/null)
-  [ "$version" = "cardvale 1.08" ] || { echo "$program --version: $version"; exit 1; }
+  answer=$("$root/$program" $other --version --help </dev/null)
+  [ "$answer" = "cardvale $version" ] || { echo "$program --version: $answer"; exit 1; }
   help=$("$root/$program" --help </dev/null)
   [[ $help == "Usage: cardvale $usage"*"$root/share/cardvale/template/CARDVALE.HST"*"man 6 cardvale"* ]] ||
     { echo "$program --help:"; echo "$help"; exit 1; }

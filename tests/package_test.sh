@@ -1,30 +1,35 @@
 #!/usr/bin/env bash
-# make package builds the Debian package from the game alone; unpacked, it holds the command,
-# cardvale-lab, the game program, the manual pages, the template, the copyright and the
-# changelog, and the command runs. The same build's make install and make uninstall follow the
-# Debian layout.
+# make package builds the Debian package from the source tarball with dpkg-buildpackage, the game
+# alone; unpacked, it holds the command, cardvale-lab, the game program, the manual pages, the
+# template, the copyright and the changelog, its maintainer scripts hold the shared table's
+# functions, and the command runs. lintian finds nothing to say of the source and binary
+# packages, even pedantic. The same build's make install and make uninstall follow the Debian
+# layout.
 #   package_test.sh SOURCE_DIR JOBS
 set -euo pipefail
 source_dir=$1
-jobs=$2
-for tool in dpkg-deb dpkg-shlibdeps dpkg-buildflags; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed (Debian: dpkg-dev): the package is not tested"
+# make test passes its JOBS on: so many compilers, and no more, build the package.
+jobs=${CARDVALE_JOBS:-$2}
+for tool in dpkg-deb:dpkg-dev dpkg-buildpackage:dpkg-dev dh:debhelper; do
+  if ! command -v "${tool%:*}" >/dev/null; then
+    echo "skipped: ${tool%:*} is not installed (Debian: ${tool#*:}): the package is not tested"
     exit 77
   fi
 done
+version=$(head -n 1 "$source_dir/VERSION")
 source "$(dirname "$0")/support/leftovers.sh"
 work=$(mktemp -d -t cardvale-package.XXXXXX)
 remove_when_done "$work"
 fail() { echo "$*"; exit 1; }
-build=$work/build
+# The cmake build of the game, in the unpacked tarball that dpkg-buildpackage built in.
+build=$work/build/cardvale-$version/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)
 
-make -s -C "$source_dir" package DEB_BUILD="$build" DEB_OUT="$work/out" JOBS="$jobs" >/dev/null
-package=$work/out/cardvale_1.08_$(dpkg --print-architecture).deb
+make -s -C "$source_dir" package DEB_BUILD="$work/build" DEB_OUT="$work/out" JOBS="$jobs" >/dev/null
+package=$work/out/cardvale_${version}_$(dpkg --print-architecture).deb
 [ "$(ls "$work/out")" = "${package##*/}" ] || fail "make package made: $(ls "$work/out")"
 
 field() { dpkg-deb -f "$package" "$1"; }
-fields=("Package=cardvale" "Version=1.08" "Section=games" "Priority=optional"
+fields=("Package=cardvale" "Version=$version" "Section=games" "Priority=optional"
   "Maintainer=The Cardvale developers <developers@cardvale.example.org>")
 for pair in "${fields[@]}"; do
   [ "$(field "${pair%%=*}")" = "${pair#*=}" ] || fail "${pair%%=*}: $(field "${pair%%=*}")"
@@ -34,6 +39,10 @@ done
 dpkg-deb -e "$package" "$work/control"
 for script in postinst postrm; do
   [ -x "$work/control/$script" ] && sh -n "$work/control/$script" || fail "$script: not a sound script"
+  functions=$source_dir/packaging/shared_table.sh
+  start=$(grep -n -x -F -m 1 "$(head -n 1 "$functions")" "$work/control/$script" | cut -d: -f1)
+  sed -n "${start:-1},$((${start:-1} + $(wc -l <"$functions") - 1))p" "$work/control/$script" |
+    cmp -s - "$functions" || fail "$script does not hold packaging/shared_table.sh whole"
 done
 
 root=$work/root
@@ -51,8 +60,12 @@ found=$(cd "$root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 cmp "$root/usr/share/games/cardvale/template/CARDVALE.HST" "$source_dir/data/CARDVALE.HST"
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
   "$root/usr/share/doc/cardvale/copyright" || fail "the copyright is not machine-readable"
-zcat "$root/usr/share/doc/cardvale/changelog.gz" | head -n 1 | grep -q '^cardvale (1.08) ' ||
-  fail "the changelog does not start with 1.08"
+zcat "$root/usr/share/doc/cardvale/changelog.gz" | head -n 1 | grep -qF "cardvale ($version) " ||
+  fail "the changelog does not start with $version"
+# The licence is LICENSE's, word for word.
+diff <(sed -n '/^License: Expat$/,$p' "$root/usr/share/doc/cardvale/copyright" | sed '1,/^$/d' |
+  sed -n '2,$s/^ //p' | sed 's/^\.$//') <(sed -n '/^Permission is hereby granted/,$p' "$source_dir/LICENSE") ||
+  fail "the copyright's licence is not LICENSE's"
 if command -v file >/dev/null; then
   for program in usr/games/cardvale usr/games/cardvale-lab usr/lib/games/cardvale/cardvale; do
     file "$root/$program" | grep -q ', stripped' || fail "$program is not stripped"
@@ -71,8 +84,8 @@ if command -v man >/dev/null; then
 fi
 
 # The unpacked command answers, and makes the player's folder from the unpacked template.
-[ "$("$root/usr/games/cardvale" --version)" = "cardvale 1.08" ] || fail "no version"
-[ "$("$root/usr/games/cardvale-lab" --version)" = "cardvale-lab 1.08" ] || fail "no lab version"
+[ "$("$root/usr/games/cardvale" --version)" = "cardvale $version" ] || fail "no version"
+[ "$("$root/usr/games/cardvale-lab" --version)" = "cardvale-lab $version" ] || fail "no lab version"
 mkdir "$work/home"
 status=0
 (cd "$work" && env -i PATH="$PATH" HOME="$work/home" "$root/usr/games/cardvale" </dev/null \
@@ -82,8 +95,11 @@ cmp "$work/home/.local/share/cardvale/CARDVALE.HST" "$source_dir/data/CARDVALE.H
 
 if command -v lintian >/dev/null; then
   # lintian leaves files of its own in TMPDIR: the test's folder takes them.
-  report=$(TMPDIR=$work lintian --fail-on none "$package" 2>/dev/null | grep '^[EW]: ' || true)
+  changes=$work/build/cardvale_${version}_$(dpkg --print-architecture).changes
+  report=$(TMPDIR=$work lintian --pedantic --display-info --fail-on none "$changes" 2>/dev/null || true)
   [ -z "$report" ] || fail "lintian:"$'\n'"$report"
+else
+  echo "skipped: lintian is not installed: the package is not checked with it"
 fi
 
 # make install and make uninstall in the Debian layout; neither builds the tests or the tools.

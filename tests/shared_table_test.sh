@@ -8,13 +8,14 @@
 #   shared_table_test.sh SOURCE_DIR JOBS
 set -euo pipefail
 source_dir=$1
-jobs=$2
+# make test passes its JOBS on: so many compilers, and no more, build the package.
+jobs=${CARDVALE_JOBS:-$2}
 skip() {
   echo "skipped: $*"
   exit 77
 }
 [ "$(id -u)" -eq 0 ] || skip "not root: the package's maintainer scripts and the shared table are tested as root"
-for tool in dpkg-deb dpkg-shlibdeps dpkg-buildflags setpriv tmux gpasswd flock; do
+for tool in dpkg-deb dpkg-buildpackage dh setpriv tmux gpasswd flock; do
   command -v "$tool" >/dev/null || skip "$tool is not installed: the shared table is not tested"
 done
 dpkg-query -W -f '${Status}' adduser 2>/dev/null | grep -q ' installed$' ||
@@ -62,9 +63,12 @@ setsid -f sh -c 'trap "" HUP INT TERM
   while kill -0 "$0" 2>/dev/null; do sleep 1; done
   if [ -d "$1" ]; then sh -c "$2"; fi' "$$" "$work" "$undo" </dev/null >/dev/null 2>&1 9<&-
 
-make -s -C "$source_dir" package DEB_BUILD="$work/build" DEB_OUT="$work/deb" JOBS="$jobs" \
+make -s -C "$source_dir" package DEB_BUILD="$work/deb" DEB_OUT="$work/deb" JOBS="$jobs" \
   >"$work/package.log" 2>&1 || fail "make package failed: $(tail -n 20 "$work/package.log")"
-package=$work/deb/cardvale_1.08_$(dpkg --print-architecture).deb
+version=$(head -n 1 "$source_dir/VERSION")
+package=$work/deb/cardvale_${version}_$(dpkg --print-architecture).deb
+# The package's cmake build, which make install below uses too.
+build=$work/deb/cardvale-$version/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)
 table=/var/games/cardvale/CARDVALE.HST
 template=/usr/share/games/cardvale/template/CARDVALE.HST
 games_played() { sed -n '1s/^ *\([0-9]*\) *\r$/\1/p' "$table"; }
@@ -224,10 +228,10 @@ chmod 3775 /var/games/cardvale
 chown "$ann" "$table"
 chmod 0664 "$table"
 dpkg-deb -R "$package" "$work/upgrade"
-sed -i 's/^Version: 1.08$/Version: 1.08+1/' "$work/upgrade/DEBIAN/control"
+sed -i "s/^Version: $version\$/Version: $version+1/" "$work/upgrade/DEBIAN/control"
 dpkg-deb --root-owner-group -Zxz --build "$work/upgrade" "$work/upgrade.deb" >/dev/null
 dpkg -i "$work/upgrade.deb" >/dev/null
-[ "$(dpkg-query -W -f '${Version}' cardvale)" = 1.08+1 ] || fail "the upgrade did not take"
+[ "$(dpkg-query -W -f '${Version}' cardvale)" = "$version+1" ] || fail "the upgrade did not take"
 [ "$(stat -c %i "$table")" = "$inode" ] && [ "$(games_played)" = 2 ] ||
   fail "the upgrade replaced the table: $(games_played) games"
 expect_stat /var/games/cardvale "root:cardvale 3770" "after the upgrade"
@@ -295,7 +299,7 @@ if [[ $undo == *"rmdir /var/games"* ]] && [ -e /var/games ]; then
   fail "dpkg --purge left /var/games, which it made"
 fi
 status=0
-"$work/build/launcher/cardvale" --shared </dev/null >/dev/null 2>"$work/err" || status=$?
+"$build/launcher/cardvale" --shared </dev/null >/dev/null 2>"$work/err" || status=$?
 [ "$status" -eq 4 ] && grep -q '^cardvale: there is no shared table on this machine: ' "$work/err" ||
   fail "--shared after the purge: status $status, $(cat "$work/err")"
 
@@ -307,12 +311,12 @@ install_as() {
   local who=$1
   shift
   if [ "$who" = root ]; then
-    make -s -C "$source_dir" install BUILD="$work/build" "$@" >/dev/null
+    make -s -C "$source_dir" install BUILD="$build" "$@" >/dev/null
   else
-    chown -R "$who" "$work/build" "$prefix"
+    chown -R "$who" "$work/deb" "$prefix"
     setpriv --reuid="$who" --regid="$who" --clear-groups "${as_user[@]}" HOME="$work/home-$who" \
-      make -s -C "$source_dir" install BUILD="$work/build" "$@" >/dev/null
-    chown -R root:root "$work/build" "$prefix"
+      make -s -C "$source_dir" install BUILD="$build" "$@" >/dev/null
+    chown -R root:root "$work/deb" "$prefix"
   fi
 }
 for case in "another user|$ann|PREFIX=$prefix" "a staging DESTDIR|root|PREFIX=/usr/local|DESTDIR=$work/stage" \
@@ -342,7 +346,7 @@ expect_stat /var/games/cardvale "root:cardvale 2770" "make install as root"
 expect_stat "$table" "root:cardvale 660" "make install as root"
 cmp "$table" "$prefix/share/games/cardvale/template/CARDVALE.HST"
 # make uninstall leaves it, and says how to remove it; done so, nothing is left.
-out=$(make -s -C "$source_dir" uninstall BUILD="$work/build")
+out=$(make -s -C "$source_dir" uninstall BUILD="$build")
 [[ $out == *"to remove it and its"*"group, rm -r /var/games/cardvale && delgroup cardvale" ]] ||
   fail "make uninstall says: $out"
 [ -e "$table" ] || fail "make uninstall removed the shared table"

@@ -99,6 +99,8 @@ int run(const fs::path& scoreFile, const fs::path& outputDirectory, const fs::pa
   const ScratchFolder work;
   for (const Picture& picture : pictures) {
     fs::copy_file(scoreFile, "CARDVALE.HST", fs::copy_options::overwrite_existing);
+    // A score file of a read-only source tree is played on all the same.
+    fs::permissions("CARDVALE.HST", fs::perms::owner_write, fs::perm_options::add);
     const std::string alt = takePicture(picture, outputs);
     const fs::path link = fs::relative(outputs / picture.file, readme.parent_path());
     newReadme = withPictureAlt(newReadme, link.generic_string(), alt);

@@ -20,6 +20,7 @@
 #include "records/records_fixture.h"
 #include "records/score_file.h"
 #include "records/score_file_lock.h"
+#include "support/files.h"
 #include "support/screen_rows.h"
 #include "support/script_end.h"
 
@@ -30,8 +31,7 @@ class ScoreRaceTest : public InTempDirectory {
  protected:
   void SetUp() override {
     InTempDirectory::SetUp();
-    std::filesystem::copy_file(std::filesystem::path(CARDVALE_SOURCE_DIR) / "data/CARDVALE.HST",
-                               "CARDVALE.HST");
+    testing::copyShippedScoreFile("CARDVALE.HST");
   }
 };
 

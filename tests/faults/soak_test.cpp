@@ -13,6 +13,7 @@
 #include "platform/headless_platform.h"
 #include "records/records_fixture.h"
 #include "records/score_file.h"
+#include "support/files.h"
 #include "support/screen_rows.h"
 #include "support/script_end.h"
 
@@ -42,8 +43,7 @@ std::string text(float value) {
 }
 
 TEST_F(SoakTest, AThousandAutomaticGamesAreAllCountedToTheLastPenny) {
-  std::filesystem::copy_file(std::filesystem::path(CARDVALE_SOURCE_DIR) / "data/CARDVALE.HST",
-                             "CARDVALE.HST");
+  testing::copyShippedScoreFile("CARDVALE.HST");
   ScoreBoard start;
   loadScoreBoard(start);
   float gamesPlayed = start.gamesPlayed;

@@ -1,6 +1,7 @@
 // The cardvale command: the folder it picks and makes, and the one line with status 4 when it
-// cannot play. It runs from an installation laid out in the test's folder as make install lays
-// it out, without a terminal, so the game program it starts ends at once with status 2.
+// cannot play. It runs from an installation laid out in the test's folder as this build installs
+// it (the folders a packager may move included), without a terminal, so the game program it
+// starts ends at once with status 2.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "install_paths.h"
 #include "support/temp_directory.h"
 
 namespace cardvale {
@@ -16,7 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kTemplate = "stage/share/cardvale/template/CARDVALE.HST";
+// The installation in the test's folder: the command in stage/bin, the game program and the
+// template where this build's command looks for them.
+const fs::path kCommandFolder = "stage/bin";
+const fs::path kProgram = (kCommandFolder / kProgramFromCommand).lexically_normal();
+const fs::path kTemplate = (kCommandFolder / kTemplateFromCommand).lexically_normal();
 constexpr const char* kGameRan = "cardvale: standard input is not a terminal\n";
 constexpr const char* kNoFolder =
     "cardvale: there is no folder to play in: neither XDG_DATA_HOME nor HOME is set to a full "
@@ -26,11 +32,11 @@ class CommandTest : public InTempDirectory {
  protected:
   void SetUp() override {
     InTempDirectory::SetUp();
-    fs::create_directories("stage/bin");
-    fs::copy_file(CARDVALE_LAUNCHER, "stage/bin/cardvale");
-    fs::create_directories("stage/libexec/cardvale");
-    fs::create_symlink(CARDVALE_BINARY, "stage/libexec/cardvale/cardvale");
-    fs::create_directories("stage/share/cardvale/template");
+    fs::create_directories(kCommandFolder);
+    fs::copy_file(CARDVALE_LAUNCHER, kCommandFolder / "cardvale");
+    fs::create_directories(kProgram.parent_path());
+    fs::create_symlink(CARDVALE_BINARY, kProgram);
+    fs::create_directories(kTemplate.parent_path());
     fs::copy_file(fs::path(CARDVALE_SOURCE_DIR) / "data/CARDVALE.HST", kTemplate);
     fs::create_directories("start");
     fs::create_directories("home");
@@ -39,10 +45,14 @@ class CommandTest : public InTempDirectory {
     writeFile("plain/cardvale", "");
   }
 
-  // The text with each @ made the test's folder.
+  // The text with each @ made the test's folder, and each % the template's folder in it.
   std::string here(const std::string& text) const {
     std::string result;
-    for (const char c : text) result += c == '@' ? directory().string() : std::string(1, c);
+    for (const char c : text) {
+      result += c == '@'   ? directory().string()
+                : c == '%' ? kTemplate.parent_path().string()
+                           : std::string(1, c);
+    }
     return result;
   }
 
@@ -58,8 +68,8 @@ class CommandTest : public InTempDirectory {
   // The same with the arguments given (as the shell takes them), and what went to stdout.
   int runWithOutput(const std::string& settings, std::string& out, std::string& err,
                     const std::string& start, const std::string& arguments) const {
-    const std::string command = "cd '" + start + "' && env -i PATH=\"$PATH\" " + here(settings) +
-                                " '" + here("@/stage/bin/cardvale") + "' " + arguments +
+    const std::string command = "cd '" + here(start) + "' && env -i PATH=\"$PATH\" " +
+                                here(settings) + " '" + here("@/stage/bin/cardvale") + "' " + arguments +
                                 " </dev/null >'" + here("@/out") + "' 2>'" + here("@/err") + "'";
     const int status = std::system(command.c_str());
     err = readFile("err");
@@ -96,12 +106,10 @@ TEST_F(CommandTest, PicksOrMakesTheGameFolderOrSaysInOneLineWhyNot) {
        "cardvale: cannot make the game folder @/file/?[1m??x/cardvale: Not a directory\n", nullptr},
       {"no template", "HOME=@/home", Template::Missing, 4,
        "cardvale: cannot read the score-file template "
-       "@/stage/share/cardvale/template/CARDVALE.HST: No "
-       "such file or directory\n",
+       "@/%/CARDVALE.HST: No such file or directory\n",
        nullptr},
       {"empty template", "HOME=@/home", Template::Empty, 4,
-       "cardvale: the score-file template @/stage/share/cardvale/template/CARDVALE.HST is empty\n",
-       nullptr},
+       "cardvale: the score-file template @/%/CARDVALE.HST is empty\n", nullptr},
   };
   const std::string shipped = readFile(kTemplate);
   for (const Case& c : cases) {
@@ -200,27 +208,25 @@ TEST_F(CommandTest, RefusesToPlayOnTheTemplate) {
   };
   const char* kStartRefused =
       "cardvale: this folder's CARDVALE.HST is the score-file template "
-      "@/stage/share/cardvale/template/CARDVALE.HST: start cardvale in another folder\n";
+      "@/%/CARDVALE.HST: start cardvale in another folder\n";
   const Case cases[] = {
-      {"started in the template's folder", "stage/share/cardvale/template", Route::None, "", "",
-       "HOME=@/home", kStartRefused},
-      {"a link to the template", "start", Route::SymbolicLink, "start/CARDVALE.HST", kTemplate,
-       "HOME=@/home", kStartRefused},
-      {"a hard link of the template", "start", Route::HardLink, "start/CARDVALE.HST", kTemplate,
-       "HOME=@/home", kStartRefused},
-      {"a game folder that is the template's", "start", Route::SymbolicLink, "data/cardvale",
-       "stage/share/cardvale/template", "XDG_DATA_HOME=@/data HOME=@/home",
+      {"started in the template's folder", "%", Route::None, "", "", "HOME=@/home", kStartRefused},
+      {"a link to the template", "start", Route::SymbolicLink, "start/CARDVALE.HST",
+       "%/CARDVALE.HST", "HOME=@/home", kStartRefused},
+      {"a hard link of the template", "start", Route::HardLink, "start/CARDVALE.HST",
+       "%/CARDVALE.HST", "HOME=@/home", kStartRefused},
+      {"a game folder that is the template's", "start", Route::SymbolicLink, "data/cardvale", "%",
+       "XDG_DATA_HOME=@/data HOME=@/home",
        "cardvale: the game folder @/data/cardvale holds the score-file template "
-       "@/stage/share/cardvale/template/CARDVALE.HST: install the template in a folder of its "
-       "own\n"},
+       "@/%/CARDVALE.HST: install the template in a folder of its own\n"},
   };
   const std::string shipped = readFile(kTemplate);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     fs::remove_all("data");
     fs::create_directories("data");
-    if (c.route == Route::SymbolicLink) fs::create_symlink(directory() / c.target, c.name);
-    if (c.route == Route::HardLink) fs::create_hard_link(c.target, c.name);
+    if (c.route == Route::SymbolicLink) fs::create_symlink(directory() / here(c.target), c.name);
+    if (c.route == Route::HardLink) fs::create_hard_link(here(c.target), c.name);
     std::string err;
     EXPECT_EQ(run(c.settings, err, c.start), 4);
     EXPECT_EQ(err, here(c.err));

@@ -50,7 +50,7 @@ class GameInTmux {
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp: " + pattern);
     dir_ = pattern;
     removeWhenTestEnds(dir_);
-    fs::copy_file(fs::path(CARDVALE_SOURCE_DIR) / "data" / "CARDVALE.HST", dir_ / "CARDVALE.HST");
+    testing::copyShippedScoreFile(dir_ / "CARDVALE.HST");
     // A trapped INT is not ignored in the game, but lets the script carry on after it.
     std::ofstream script(dir_ / "run.sh");
     script << "trap : INT\n"

@@ -11,9 +11,7 @@ namespace cardvale {
 
 namespace {
 
-// The chips brought to the table, and the rule in words for a refused answer.
-constexpr float kFewestChips = 20;
-constexpr float kMostChips = 1000;
+// The rule in words for a refused amount of chips brought to the table.
 constexpr std::string_view kChipsRule = "an amount from £20 to £1,000"_cp437;
 // Every mode from 1 to 2 ends the question; only exactly 2 is the automatic game.
 constexpr float kFirstMode = 1;

@@ -41,7 +41,7 @@ for path in "$prefix/share/cardvale/template/CARDVALE.HST" "$prefix/bin/cardvale
 done
 if grep -n '/usr/local/\|@' "$page"; then echo "the manual page names another prefix"; exit 1; fi
 lab_page=$root/share/man/man6/cardvale-lab.6
-grep -qF '"Cardvale 1.08"' "$lab_page" || { echo "the lab's manual page has no version"; exit 1; }
+grep -qF "\"Cardvale $version\"" "$lab_page" || { echo "the lab's manual page has no version"; exit 1; }
 if grep -n '@' "$lab_page"; then echo "the lab's manual page is not made"; exit 1; fi
 if command -v man >/dev/null; then
   for each in "$page" "$lab_page"; do
@@ -51,8 +51,8 @@ if command -v man >/dev/null; then
 fi
 
 # The installed lab answers --version and --help without a terminal.
-version=$("$root/bin/cardvale-lab" --version </dev/null)
-[ "$version" = "cardvale-lab 1.08" ] || { echo "cardvale-lab --version: $version"; exit 1; }
+answer=$("$root/bin/cardvale-lab" --version </dev/null)
+[ "$answer" = "cardvale-lab $version" ] || { echo "cardvale-lab --version: $answer"; exit 1; }
 help=$("$root/bin/cardvale-lab" --help </dev/null)
 [[ $help == "Usage: cardvale-lab [options] STRATEGY.KST..."* ]] ||
   { echo "cardvale-lab --help:"; echo "$help"; exit 1; }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/exit_status.h"
+#include "support/files.h"
 #include "support/temp_directory.h"
 
 namespace cardvale {
@@ -251,8 +252,7 @@ class PlainStreamTest : public InTempDirectory {
  protected:
   void SetUp() override {
     InTempDirectory::SetUp();
-    std::filesystem::copy_file(std::filesystem::path(CARDVALE_SOURCE_DIR) / "data/CARDVALE.HST",
-                               "CARDVALE.HST");
+    testing::copyShippedScoreFile("CARDVALE.HST");
   }
 };
 

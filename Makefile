@@ -113,10 +113,12 @@ format:
 format-check:
 	$(CLANG_FORMAT) --dry-run --Werror $(FORMAT_FILES)
 
-# The includes that would step round the layers' walls, then clang-tidy with the committed
-# .clang-tidy, over every file of the project that the build's compile_commands.json holds.
+# The includes and the symbols that would step round the layers' walls, then clang-tidy with the
+# committed .clang-tidy, over every file of the project that the build's compile_commands.json
+# holds.
 lint: build
 	tools/check_includes.sh .
+	tools/check_layer_symbols.sh $(BUILD)/layer_libraries.txt
 	$(RUN_CLANG_TIDY) -p $(BUILD) -j $(JOBS) -quiet -clang-tidy-binary $(CLANG_TIDY) \
 		-extra-arg=-fno-color-diagnostics '$(CURDIR)/(src|tests|tools|bench)/' >$(BUILD)/lint.log 2>&1 \
 		|| { grep -E -A3 'warning:|error:' $(BUILD)/lint.log; exit 1; }

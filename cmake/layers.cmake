@@ -86,3 +86,13 @@ target_link_libraries(cardvale_${CARDVALE_SCREEN_PLATFORM} PUBLIC cardvale_platf
 # exercise every layer.
 add_library(cardvale_game INTERFACE)
 target_link_libraries(cardvale_game INTERFACE cardvale_app cardvale_${CARDVALE_SCREEN_PLATFORM})
+
+# Each layer's library with the libraries it links, lowest first, from the target graph: the
+# check that no layer uses a symbol of the game that only a higher layer defines reads it
+# (tools/check_layer_symbols.sh). A layer added to the list above is in it.
+set(listing "")
+foreach(target IN LISTS CARDVALE_LAYERS CARDVALE_SCREEN_PLATFORM)
+  string(APPEND listing "cardvale_${target} $<TARGET_FILE:cardvale_${target}>"
+         " $<JOIN:$<TARGET_PROPERTY:cardvale_${target},LINK_LIBRARIES>, >\n")
+endforeach()
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/layer_libraries.txt CONTENT "${listing}")

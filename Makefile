@@ -110,8 +110,9 @@ screenshots: build
 format:
 	$(CLANG_FORMAT) -i $(FORMAT_FILES)
 
+# Says only what is wrong, each place with the line as it stands; nothing when all is formatted.
 format-check:
-	$(CLANG_FORMAT) --dry-run --Werror $(FORMAT_FILES)
+	@$(CLANG_FORMAT) --dry-run --Werror $(FORMAT_FILES)
 
 # The includes and the symbols that would step round the layers' walls, then clang-tidy with the
 # committed .clang-tidy, over every file of the project that the build's compile_commands.json

@@ -137,11 +137,19 @@ BENCH_BUILD ?= build-bench
 BENCH_CONFIGURE = cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	-DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCARDVALE_BENCH=ON -DCARDVALE_TESTS=OFF $(CMAKE_FLAGS)
 
-.PHONY: bench
+.PHONY: bench bench-signature
 
-bench:
-	$(BENCH_CONFIGURE)
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target cardvale cardvale_bench
+# The fixed automatic game's signature alone, in a fraction of a second once built; it fails
+# where the rules have changed what the game deals or pays. The build says something only when
+# it fails.
+bench-signature:
+	@mkdir -p $(BENCH_BUILD)
+	@{ $(BENCH_CONFIGURE) && cmake --build $(BENCH_BUILD) -j $(JOBS) --target cardvale cardvale_bench; } \
+		>$(BENCH_BUILD)/bench-signature.log 2>&1 || { cat $(BENCH_BUILD)/bench-signature.log; exit 1; }
+	@$(BENCH_BUILD)/bench/cardvale_bench --signature
+
+# The signature first: the figures of a game that no longer ends where it did mean little.
+bench: bench-signature
 	$(BENCH_BUILD)/bench/cardvale_bench
 
 # ---- The game in a web page: Emscripten (Debian's emscripten), served as static files ----

@@ -275,10 +275,22 @@ bool signatureHolds(std::uint32_t signature) {
 
 }  // namespace
 
-int main() {
+// With --signature, only the fixed game's signature; otherwise every figure, then the signature.
+int main(int argc, char** argv) {
+  const bool signatureAlone = argc == 2 && std::string(argv[1]) == "--signature";
+  if (argc > 1 && !signatureAlone) {
+    std::fprintf(stderr, "usage: cardvale_bench [--signature]\n");
+    return 2;
+  }
   // The runs that write into the score file's directory work in one made for them.
   const WorkDirectory home;
   if (chdir(home.path().c_str()) != 0) return 1;
+  if (signatureAlone) {
+    const HeadlessRun game = headlessGame(kAutomaticHands);
+    std::printf("%08x\n", game.signature);
+    return signatureHolds(game.signature) ? 0 : 1;
+  }
+
   const Figures figures = measure();
   Table table;
   addHeadless(table, figures);

@@ -7,17 +7,14 @@
 #include "core/run_error.h"
 #include "engine/stake_rules.h"
 #include "platform/platform.h"
-#include "support/cp437_text.h"
+#include "support/golden_rows.h"
 #include "support/screen_rows.h"
 #include "support/table_game.h"
 
 namespace cardvale {
 namespace {
 
-using testing::rowColors;
-using testing::rowText;
 using testing::rowTrimmed;
-using testing::screenRow;
 using testing::TableGame;
 
 TEST(BetweenHands, MaxStakeForTheChips) {
@@ -108,15 +105,15 @@ TEST(BetweenHands, PromptAndStakeDialogRows) {
   betweenHands(table.game);
   EXPECT_EQ(currentStep, 7200);
   const Screen& screen = table.screen();
-  EXPECT_EQ(rowText(screen, 11),
-            screenRow(" Press S to change stake, Q to quit or any other key for another hand."));
-  EXPECT_EQ(rowColors(screen, 11), "10/2*70 15/2*10");
-  EXPECT_EQ(rowText(screen, 12),
-            screenRow("·Enter new stake (£ 5 - £ 22.5 and must be a multiple of £5)"));
-  EXPECT_EQ(rowColors(screen, 12), "15/2*1 10/2*59 15/2*20");
-  // The second entry's line first blanks the longer first answer.
-  EXPECT_EQ(rowText(screen, 13), screenRow("·£20"));
-  EXPECT_EQ(rowColors(screen, 13), "15/2*1 10/2*70 15/2*9");
+  // The second entry's line (row 13) first blanks the longer first answer.
+  testing::expectRows(
+      screen, {
+                  {11, " Press S to change stake, Q to quit or any other key for another hand.",
+                   "10/2*70 15/2*10"},
+                  {12, "·Enter new stake (£ 5 - £ 22.5 and must be a multiple of £5)",
+                   "15/2*1 10/2*59 15/2*20"},
+                  {13, "·£20", "15/2*1 10/2*70 15/2*9"},
+              });
   EXPECT_EQ(table.state.stake, 20);
 }
 

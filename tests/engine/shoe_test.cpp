@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/run_error.h"
-#include "support/cp437_text.h"
+#include "support/golden_rows.h"
 #include "support/screen_rows.h"
 #include "support/table_game.h"
 
@@ -14,8 +14,6 @@ namespace cardvale {
 namespace {
 
 using testing::rowColors;
-using testing::rowText;
-using testing::screenRow;
 using testing::TableGame;
 
 // The card that the ordered build puts at a position: pack, suit, rank order.
@@ -106,9 +104,9 @@ TEST(Shoe, ShufflingScreenIsShownForFivePauses) {
     double before = table.platform.timeSlept();
     shuffleShoe(table.game);
     EXPECT_NEAR(table.platform.timeSlept() - before, c.slept, 0.01);
-    EXPECT_EQ(rowText(table.screen(), 10),
-              screenRow("····The dealer is now shuffling his four packs of cards..."));
-    EXPECT_EQ(rowColors(table.screen(), 10), "15/2*80");
+    testing::expectRows(
+        table.screen(),
+        {{10, "····The dealer is now shuffling his four packs of cards...", "15/2*80"}});
     EXPECT_EQ(rowColors(table.screen(), 1), "15/2*80");
     EXPECT_EQ(table.console.border(), 2);
   }

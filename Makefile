@@ -125,24 +125,25 @@ lint: build
 		|| { grep -E -A3 'warning:|error:' $(BUILD)/lint.log; exit 1; }
 
 # ---- Golden screens: renewed from what the game draws now, for the contributor to read ----
-# The quick tests run once with CARDVALE_GOLDEN_UPDATE naming a folder, where each golden row
-# that differs is written as the screen now draws it; tools/golden_update.py writes those rows
-# into the tests, and the quick tests run again. Then git diff shows what changed on the screens.
+# The tests that hold golden rows (labels unit and terminal, in seconds) run once with
+# CARDVALE_GOLDEN_UPDATE naming a folder, where each golden row that differs is written as the
+# screen now draws it; tools/golden_update.py writes those rows into the tests (git diff shows
+# which), and the tests run again.
+GOLDEN_LABELS = 'unit|terminal'
 GOLDEN_FOLDER = $(abspath $(BUILD))/golden-update
 
 .PHONY: golden-update
 
 golden-update: build
 	@rm -rf $(GOLDEN_FOLDER) && mkdir -p $(GOLDEN_FOLDER)
-	@cd $(BUILD) && CARDVALE_GOLDEN_UPDATE=$(GOLDEN_FOLDER) ctest -L unit -j $(JOBS) \
+	@cd $(BUILD) && CARDVALE_GOLDEN_UPDATE=$(GOLDEN_FOLDER) ctest -L $(GOLDEN_LABELS) -j $(JOBS) \
 		>$(GOLDEN_FOLDER).log 2>&1 || true
 	@status=0; python3 tools/golden_update.py $(GOLDEN_FOLDER) || status=$$?; \
-		rm -rf $(GOLDEN_FOLDER); exit $$status
+		rm -rf $(GOLDEN_FOLDER); git diff --stat -- tests; exit $$status
 	@cmake --build $(BUILD) -j $(JOBS) >$(GOLDEN_FOLDER).log 2>&1 || { cat $(GOLDEN_FOLDER).log; exit 1; }
-	@cd $(BUILD) && ctest -L unit -j $(JOBS) --output-on-failure --no-tests=error \
+	@cd $(BUILD) && ctest -L $(GOLDEN_LABELS) -j $(JOBS) --output-on-failure --no-tests=error \
 		>$(GOLDEN_FOLDER).log 2>&1 || { cat $(GOLDEN_FOLDER).log; exit 1; }
 	@grep 'tests passed' $(GOLDEN_FOLDER).log; rm -f $(GOLDEN_FOLDER).log
-	@git diff --stat -- tests
 
 # ---- Mutants: each rule broken on purpose must fail some test (before a change to the rules) ----
 MUTANT_FLAGS ?=

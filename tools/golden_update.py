@@ -6,7 +6,8 @@
 FOLDER holds what the tests wrote while CARDVALE_GOLDEN_UPDATE named it (tests/support/
 golden_rows.h): for each row that differed, the source holding it, its number, its text and
 colours as the test has them, and as the screen draws them now. Each such row, written in the
-source as {ROW, "text", "colours"}, is rewritten; then clang-format tidies the sources changed
+source as {ROW, "text", "colours"} (or {ROW, "text"}, where the colours are not compared), is
+rewritten; then clang-format tidies the sources changed
 (unless --no-format). A row that cannot be found so, or that two tests saw drawn differently, is
 named and left as it is, and the exit status is 1.
 """
@@ -20,7 +21,7 @@ import sys
 
 # One or more string literals side by side (the compiler joins them), and a row of a table.
 LITERALS = r'(?:"(?:[^"\\\n]|\\.)*"\s*)+'
-ENTRY = re.compile(r'\{\s*(\d+)\s*,\s*(' + LITERALS + r')\s*,\s*(' + LITERALS + r')\}')
+ENTRY = re.compile(r'\{\s*(\d+)\s*,\s*(' + LITERALS + r')\s*(?:,\s*(' + LITERALS + r')\s*)?\}')
 ESCAPES = {'n': '\n', 'r': '\r', 't': '\t', '0': '\0', '"': '"', '\\': '\\', "'": "'"}
 
 
@@ -84,7 +85,8 @@ def renew(source, records):
     pieces = []
     last = 0
     for m in ENTRY.finditer(text):
-        key = (int(m.group(1)), value_of(m.group(2)), value_of(m.group(3)))
+        colors = value_of(m.group(3)) if m.group(3) is not None else None
+        key = (int(m.group(1)), value_of(m.group(2)), colors)
         if key not in wanted:
             continue
         found.add(key)
@@ -92,15 +94,17 @@ def renew(source, records):
             continue
         new_text, new_colors = wanted[key]
         pieces.append(text[last:m.start()])
-        pieces.append('{' + m.group(1) + ', ' + literal_of(new_text) + ', ' +
-                      literal_of(new_colors) + '}')
+        pieces.append('{' + m.group(1) + ', ' + literal_of(new_text) +
+                      (', ' + literal_of(new_colors) if new_colors is not None else '') + '}')
         last = m.end()
-        print(f'{source}: row {key[0]}: "{new_text}" {new_colors}')
+        print(f'{source}: row {key[0]}: "{new_text}"' + (f' {new_colors}' if new_colors else ''))
     pieces.append(text[last:])
     for key, new in wanted.items():
         if key not in found and new is not None:
+            written = '"text", "colours"' if key[2] is not None else '"text"'
             problems.append(f'{source}: row {key[0]} "{key[1]}" is not written as {{{key[0]}, '
-                            f'"text", "colours"}}: it now draws "{new[0]}" in {new[1]}')
+                            f'{written}}}: it now draws "{new[0]}"' +
+                            (f' in {new[1]}' if new[1] is not None else ''))
     renewed = ''.join(pieces)
     if renewed != text:
         with open(source, 'w', encoding='utf-8') as f:

@@ -64,9 +64,12 @@ std::string json(std::string_view text) {
 void noteRenewal(const std::string& folder, const std::string& source, const GoldenRow& row,
                  const std::string& text, const std::string& colors) {
   std::ofstream out(folder + "/golden-" + std::to_string(::getpid()) + ".jsonl", std::ios::app);
+  const bool compared = row.colors != nullptr;
   out << "{\"source\": " << json(source) << ", \"row\": " << row.row
-      << ", \"text\": " << json(row.text) << ", \"colors\": " << json(row.colors)
-      << ", \"newText\": " << json(text) << ", \"newColors\": " << json(colors) << "}\n";
+      << ", \"text\": " << json(row.text)
+      << ", \"colors\": " << (compared ? json(row.colors) : "null")
+      << ", \"newText\": " << json(text)
+      << ", \"newColors\": " << (compared ? json(colors) : "null") << "}\n";
   if (!out) ADD_FAILURE() << "cannot write the renewal of row " << row.row << " into " << folder;
 }
 
@@ -96,7 +99,7 @@ void expectRows(const Screen& screen, std::initializer_list<GoldenRow> rows,
   for (const GoldenRow& r : rows) {
     const std::string colors = rowColors(screen, r.row);
     const bool sameText = rowText(screen, r.row) == screenRow(r.text);
-    const bool sameColors = colors == r.colors;
+    const bool sameColors = r.colors == nullptr || colors == r.colors;
     if (!sameText) {
       ADD_FAILURE() << "row " << r.row << " draws \"" << goldenText(screen, r.row, r.text)
                     << "\" where the test has \"" << r.text << "\"" << kRenewal;

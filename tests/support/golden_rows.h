@@ -11,11 +11,11 @@ namespace cardvale::testing {
 
 // A row as a golden test writes it: its number, its text in UTF-8 with the code page's glyphs
 // (· for a blank that must show; the blanks at its end are left out) and its colour runs as
-// rowColors gives them ("10/2*70 15/2*10").
+// rowColors gives them ("10/2*70 15/2*10"), or none where the row's colours are not compared.
 struct GoldenRow {
   int row;
   const char* text;
-  const char* colors;
+  const char* colors = nullptr;
 };
 
 // The environment variable naming the folder where the rows that differ are written.

@@ -38,6 +38,7 @@ Screen reworded() {
       " \x9c"
       "20",
       15);
+  put(screen, 4, " Hand tied.", 15);
   return screen;
 }
 
@@ -46,6 +47,7 @@ const GoldenRow kStale[] = {
     {2, "·Press S to change stake, Q to quit or any other key for another hand.",
      "10/2*70 15/2*10"},
     {3, "·£20", "15/2*80"},
+    {4, "·You lose."},  // its colours not compared
 };
 
 // The stale rows as a test's source holds them, with the long row split as clang-format does.
@@ -56,6 +58,7 @@ const char kSource[] = R"(  expectRows(screen, {
                           "another hand.",
                           "10/2*70 15/2*10"},
                          {3, "·£20", "15/2*80"},
+                         {4, "·You lose."},
                      });
 )";
 
@@ -82,7 +85,7 @@ class GoldenUpdateTest : public InTempDirectory {
       ::testing::ScopedFakeTestPartResultReporter reporter(
           ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
       const Screen screen = reworded();
-      expectRows(screen, {kStale[0], kStale[1], kStale[2]}, source);
+      expectRows(screen, {kStale[0], kStale[1], kStale[2], kStale[3]}, source);
     }
     std::string said;
     for (int i = 0; i < failures.size(); ++i)
@@ -113,18 +116,21 @@ TEST_F(GoldenUpdateTest, AStaleRowIsRenewedAndThenPasses) {
           renewal +
           "Failed\nrow 2 has the colours \"10/2*74 15/2*6\" where the test has \"10/2*70 "
           "15/2*10\"" +
+          renewal + "Failed\nrow 4 draws \"·Hand tied.\" where the test has \"·You lose.\"" +
           renewal);
 
   std::string said;
   EXPECT_EQ(renew(said), 0) << said;
   const std::string renewedText =
       "·Press S to change the stake, Q to quit or any other key for another hand.";
-  EXPECT_EQ(said, source + ": row 2: \"" + renewedText + "\" 10/2*74 15/2*6\n");
+  EXPECT_EQ(said, source + ": row 2: \"" + renewedText + "\" 10/2*74 15/2*6\n" + source +
+                      ": row 4: \"·Hand tied.\"\n");
   EXPECT_EQ(readFile("fixture_test.cpp"), R"(  expectRows(screen, {
                          {1, "·Dealer - hand number 1", "15/2*80"},
                          {2, ")" + renewedText +
                                               R"(", "10/2*74 15/2*6"},
                          {3, "·£20", "15/2*80"},
+                         {4, "·Hand tied."},
                      });
 )");
   // The renewed row is what the screen draws.
@@ -150,7 +156,10 @@ TEST_F(GoldenUpdateTest, ARowWrittenOtherwiseIsNamedAndLeftAsItWas) {
                       ": row 2 \"·Press S to change stake, Q to quit or any other key for another "
                       "hand.\" is not written as {2, \"text\", \"colours\"}: it now draws \"·Press "
                       "S to change the stake, Q to quit or any other key for another hand.\" in "
-                      "10/2*74 15/2*6\n");
+                      "10/2*74 15/2*6\n" +
+                      source +
+                      ": row 4 \"·You lose.\" is not written as {4, \"text\"}: it now draws "
+                      "\"·Hand tied.\"\n");
   EXPECT_EQ(readFile("fixture_test.cpp"), written);
 }
 

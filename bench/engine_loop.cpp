@@ -54,7 +54,7 @@ Rate engineAlone(int hands) {
   Game game(console, random);
   GameState& state = game.state;
   loadCardTables(state);
-  state.mode = 2;
+  state.mode = PlayMode::Automatic;
   state.stake = 5;
   state.chips = 1e9f;
   for (std::size_t value = 2; value <= 11; ++value) {

@@ -36,10 +36,12 @@ void askOpeningQuestions(Game& game) {
   }
   console.endLine();
 
-  while (state.mode < 1 || state.mode > 2) {
-    state.mode = console.inputNumber(
+  float modeAnswer = 0;
+  while (modeAnswer < kFirstModeAnswer || modeAnswer > kLastModeAnswer) {
+    modeAnswer = console.inputNumber(
         " Do you want to play each hand (1) or test an automatic strategy (2)", true);
   }
+  state.mode = playModeOfAnswer(modeAnswer);
   if (isAutomaticGame(state)) {
     setUpStrategy(game);
     state.playerName += " [Auto " + state.strategy.fileName + "]";

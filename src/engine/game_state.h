@@ -102,6 +102,9 @@ struct Strategy {
   std::string fileName;
 };
 
+// Who plays the hands: the player at the keyboard or the automatic player.
+enum class PlayMode { Keyboard, Automatic };
+
 struct GameState {
   std::string playerName;
   float chips = 0;
@@ -109,7 +112,7 @@ struct GameState {
   float maxChips = 0;
   float stake = 0;
   float stakeMultiplier = 0;
-  float mode = 0;  // 1 keyboard, 2 automatic
+  PlayMode mode = PlayMode::Keyboard;
   bool playing = false;
   float handNumber = 0;
   float pauseSeconds = 0;

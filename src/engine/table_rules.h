@@ -14,9 +14,19 @@ inline constexpr float kDealerStandsAt = 17;
 inline constexpr Row kPromptRow{9};
 inline constexpr Row kStatusRow{15};
 
-// Whether the automatic player plays the hands (mode 2) rather than the keyboard (mode 1).
+// The first and last answers to the question of who plays; any answer between them is taken.
+inline constexpr float kFirstModeAnswer = 1;
+inline constexpr float kLastModeAnswer = 2;
+
+// The mode an answer taken stands for: 2 the automatic player, 1 or any answer below 2 the
+// keyboard.
+inline PlayMode playModeOfAnswer(float answer) {
+  return answer == kLastModeAnswer ? PlayMode::Automatic : PlayMode::Keyboard;
+}
+
+// Whether the automatic player plays the hands rather than the keyboard.
 inline bool isAutomaticGame(const GameState& state) {
-  return state.mode == 2;
+  return state.mode == PlayMode::Automatic;
 }
 
 }  // namespace cardvale

@@ -93,7 +93,7 @@ TEST_F(OpeningScreensTest, OpeningQuestionsWithTheirRepeatRules) {
   EXPECT_EQ(game.state.startChips, 20.5f);
   EXPECT_EQ(game.state.maxChips, 20.5f);
   EXPECT_EQ(game.state.stake, 10);
-  EXPECT_EQ(game.state.mode, 1.5f);
+  EXPECT_EQ(game.state.mode, PlayMode::Keyboard);
 
   // The banner is drawn again above the questions, which start on row 11.
   EXPECT_EQ(rowTrimmed(screen(), 4), std::string(29, ' ') + "Cardvale  v 1.08");
@@ -158,7 +158,7 @@ TEST(OpeningQuestions, TheLimitsOfChipsAndStake) {
     EXPECT_EQ(fresh.state.chips, c.chipsKept) << name;
     EXPECT_EQ(fresh.state.startChips, c.chipsKept) << name;
     EXPECT_EQ(fresh.state.stake, c.stakeKept) << name;
-    EXPECT_EQ(fresh.state.mode, 1) << name;
+    EXPECT_EQ(fresh.state.mode, PlayMode::Keyboard) << name;
     EXPECT_EQ(keys.keysWaiting(), 0U) << name;
     const Screen& shown = screenOf.screen();
     EXPECT_EQ(rowsStartingWith(shown, chipsPrompt), static_cast<int>(c.chips.size())) << name;

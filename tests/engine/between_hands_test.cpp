@@ -6,6 +6,7 @@
 
 #include "core/run_error.h"
 #include "engine/stake_rules.h"
+#include "engine/table_rules.h"
 #include "platform/platform.h"
 #include "support/golden_rows.h"
 #include "support/screen_rows.h"
@@ -39,7 +40,7 @@ std::string walkAway(const Game&) {
 TEST(BetweenHands, KeysAndTheStakeChange) {
   struct Case {
     const char* name;
-    float chips, stake, mode;
+    float chips, stake, mode;  // mode as answered: 1 the keyboard, 2 the automatic player
     const char* keys;  // typed: the between-hands key, then any stake entries
     bool automaticQuits;
     float playing, newStake;
@@ -64,7 +65,7 @@ TEST(BetweenHands, KeysAndTheStakeChange) {
     TableGame table;
     table.state.chips = c.chips;
     table.state.stake = c.stake;
-    table.state.mode = c.mode;
+    table.state.mode = playModeOfAnswer(c.mode);
     table.game.autoPlayer.decideBetweenHandsKey = c.automaticQuits ? walkAway : stayInGame;
     table.console.moveCursor(Row{11}, Column{1});
     table.platform.typeKeys(c.keys);
@@ -81,7 +82,7 @@ TEST(BetweenHandsDeathTest, AnAutomaticGameWithoutItsPlayerStopsOnItsAssert) {
   TableGame table;
   table.state.chips = 100;
   table.state.stake = 25;
-  table.state.mode = 2;
+  table.state.mode = PlayMode::Automatic;
   table.game.autoPlayer.decideBetweenHandsKey = nullptr;
   EXPECT_DEATH(betweenHands(table.game), "decideBetweenHandsKey != nullptr");
 }

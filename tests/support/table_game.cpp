@@ -38,7 +38,7 @@ TableGame::TableGame() {
   state.playerName = "Ann";
   state.chips = state.startChips = state.maxChips = 100;
   state.stake = 5;
-  state.mode = 1;
+  state.mode = PlayMode::Keyboard;
   state.playing = true;
   setConstants(state);
   shuffleShoe(game);

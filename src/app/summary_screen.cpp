@@ -15,6 +15,9 @@ namespace {
 // On the bottom row, which the summary leaves empty, while another game has the score file.
 constexpr std::string_view kWaitingText = " Another game is using the score file - please wait.";
 constexpr Row kWaitingRow{25};
+// Each outcome's row is this one's number of rows below it, its text and count in two columns.
+constexpr Row kAboveTheOutcomes{7};
+constexpr Column kOutcomeTextColumn{2}, kOutcomeCountColumn{40};
 // The colours the summary's screen is cleared in.
 constexpr int kSummaryForeground = color::kBlue;
 
@@ -43,21 +46,21 @@ void showSummary(Game& game) {
   console.printText(" hands with the following results:");
   console.endLine();
   for (HandOutcome outcome : kHandOutcomes) {
-    const int row = 7 + static_cast<int>(outcome);
+    const Row row = kAboveTheOutcomes + static_cast<int>(outcome);
     console.setForeground(color::kBlack);
-    console.moveCursor(Row{row}, Column{2});
+    console.moveCursor(row, kOutcomeTextColumn);
     console.printText(state.tables.outcomeText[outcome]);
     console.endLine();
     console.setForeground(color::kRed);
-    console.moveCursor(Row{row}, Column{40});
+    console.moveCursor(row, kOutcomeCountColumn);
     console.printText(formatUsing("#,###", state.outcomeCounts[outcome]));
     console.endLine();
   }
 }
 
 void showWaiting(Console& console, bool waiting) {
-  const int row = console.cursorRow();
-  const int column = console.cursorColumn();
+  const Row row = console.cursorRow();
+  const Column column = console.cursorColumn();
   const int foreground = console.foreground();
   console.moveCursor(kWaitingRow, Column{1});
   if (waiting) {
@@ -69,7 +72,7 @@ void showWaiting(Console& console, bool waiting) {
     console.printBlanks(static_cast<int>(kWaitingText.size()));
   }
   console.setForeground(foreground);
-  console.moveCursor(Row{row}, Column{column});
+  console.moveCursor(row, column);
   console.present();
 }
 

@@ -13,6 +13,11 @@
 
 namespace cardvale {
 
+namespace {
+// The stake change's question and, below it, its answer.
+constexpr Row kStakeQuestionRow{12}, kStakeAnswerRow{13};
+}  // namespace
+
 void betweenHands(Game& game) {
   markStep(Step::kBetweenHands);
   GameState& state = game.state;
@@ -47,16 +52,16 @@ void changeStake(Game& game, float maxStake) {
   Console& console = game.console;
   state.stake = 0;
   while (!validStake(state.stake, maxStake)) {
-    console.moveCursor(Row{12}, Column{2});
+    console.moveCursor(kStakeQuestionRow, kTextColumn);
     console.printText("Enter new stake (£ 5 - £"_cp437);
     printNumber(console, maxStake);
     console.printText("and must be a multiple of £5)"_cp437);
     console.endLine();
     // Blanks out the earlier answer.
-    console.moveCursor(Row{13}, Column{2});
+    console.moveCursor(kStakeAnswerRow, kTextColumn);
     console.printText(std::string(70, ' '));
     console.endLine();
-    console.moveCursor(Row{13}, Column{2});
+    console.moveCursor(kStakeAnswerRow, kTextColumn);
     state.stake = console.inputNumber("£"_cp437, false);
   }
 }

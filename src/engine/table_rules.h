@@ -10,9 +10,16 @@ inline constexpr float kBustLimit = 21;
 // The dealer draws until the hand reaches 17 (an ace counting 11 included).
 inline constexpr float kDealerStandsAt = 17;
 
-// The row of the table's prompts and results, and the row of the status line.
+// The rows of the table: the dealer's cards at the top, then the heading, the prompts and
+// results, the question between hands, the status line, and the player's cards below it.
+inline constexpr Row kDealerCardsRow{1};
+inline constexpr Row kHeadingRow{7};
 inline constexpr Row kPromptRow{9};
+inline constexpr Row kBetweenHandsRow{11};
 inline constexpr Row kStatusRow{15};
+inline constexpr Row kPlayerCardsRow{16};
+// Where the heading and the status line start.
+inline constexpr Column kTextColumn{2};
 
 // The first and last answers to the question of who plays; any answer between them is taken.
 inline constexpr float kFirstModeAnswer = 1;

@@ -73,8 +73,8 @@ class Console {
   void present();
 
   const Screen& screen() const { return screen_; }
-  int cursorRow() const { return row_; }
-  int cursorColumn() const { return column_; }
+  Row cursorRow() const { return Row{row_}; }
+  Column cursorColumn() const { return Column{column_}; }
   int foreground() const { return foreground_; }
   int background() const { return background_; }
   int border() const { return border_; }

@@ -71,8 +71,8 @@ TEST_F(OpeningScreensTest, TitleBannerAndRules) {
           {23, "·Press Enter to continue"},
       });
   EXPECT_EQ(rowTrimmed(screen(), 10), "");
-  EXPECT_EQ(console.cursorRow(), 23);
-  EXPECT_EQ(console.cursorColumn(), 25);
+  EXPECT_EQ(console.cursorRow().value, 23);
+  EXPECT_EQ(console.cursorColumn().value, 25);
 }
 
 TEST_F(OpeningScreensTest, OpeningQuestionsWithTheirRepeatRules) {

@@ -171,8 +171,8 @@ TEST(Settlement, StatusLineCoversALongerEarlierLine) {
   table.state.stake = 5;
   showStatusLine(table.game);
   testing::expectRows(table.screen(), {{15, "·Ann - Chips £ 92.5  - Stake £ 5", "15/2*80"}});
-  EXPECT_EQ(table.console.cursorRow(), 11);
-  EXPECT_EQ(table.console.cursorColumn(), 1);
+  EXPECT_EQ(table.console.cursorRow().value, 11);
+  EXPECT_EQ(table.console.cursorColumn().value, 1);
 }
 
 }  // namespace

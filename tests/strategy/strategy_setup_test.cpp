@@ -75,8 +75,8 @@ TEST_F(StrategySetUpTest, LoadQuestionAskedUntilASingleLetterIsTyped) {
     EXPECT_EQ(rowText(screen(), row.row), padded(row.text)) << row.row;
     EXPECT_EQ(rowColors(screen(), row.row), row.colors) << row.row;
   }
-  EXPECT_EQ(console.cursorRow(), 7);
-  EXPECT_EQ(console.cursorColumn(), static_cast<int>(kYesNo.size()) + 1);
+  EXPECT_EQ(console.cursorRow().value, 7);
+  EXPECT_EQ(console.cursorColumn().value, static_cast<int>(kYesNo.size()) + 1);
   EXPECT_EQ(game.state.pauseSeconds, 0);
   EXPECT_EQ(currentStep, 7500);
 }

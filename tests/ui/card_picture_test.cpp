@@ -57,7 +57,7 @@ TEST(CardPicture, FrameNameSuitsAndValue) {
     console.clearScreen();
     console.setColors(2, 2);
     console.clearScreen();
-    drawCard(console, 1, c.column, c.face);
+    drawCard(console, Row{1}, Column{c.column}, c.face);
     for (int i = 0; i < 6; ++i) {
       EXPECT_EQ(pictureRow(console, 1 + i, c.column), cp437(c.rows[i]))
           << c.face.name << " row " << i;
@@ -67,8 +67,8 @@ TEST(CardPicture, FrameNameSuitsAndValue) {
     EXPECT_EQ(rowColors(console.screen(), 1), rowColors(console.screen(), 6)) << c.face.name;
     EXPECT_EQ(console.foreground(), isRed(c.face.suit) ? 4 : 0) << c.face.name;
     EXPECT_EQ(console.background(), 2) << c.face.name;
-    EXPECT_EQ(console.cursorRow(), 5) << c.face.name << ": below the value row";
-    EXPECT_EQ(console.cursorColumn(), 1) << c.face.name;
+    EXPECT_EQ(console.cursorRow().value, 5) << c.face.name << ": below the value row";
+    EXPECT_EQ(console.cursorColumn().value, 1) << c.face.name;
     EXPECT_EQ(currentStep, 6500);
   }
 }

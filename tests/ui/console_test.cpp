@@ -55,21 +55,21 @@ TEST_F(ConsoleTest, EightyOneBlanksRunOntoTheNextRow) {
   console.printText(std::string(81, ' '));
   EXPECT_EQ(rowColors(console.screen(), 9), "10/2*80");
   EXPECT_EQ(rowColors(console.screen(), 10), "10/2*1 0/7*79");
-  EXPECT_EQ(console.cursorRow(), 10);
-  EXPECT_EQ(console.cursorColumn(), 2);
+  EXPECT_EQ(console.cursorRow().value, 10);
+  EXPECT_EQ(console.cursorColumn().value, 2);
   console.endLine();
-  EXPECT_EQ(console.cursorRow(), 11);
-  EXPECT_EQ(console.cursorColumn(), 1);
+  EXPECT_EQ(console.cursorRow().value, 11);
+  EXPECT_EQ(console.cursorColumn().value, 1);
 }
 
 TEST_F(ConsoleTest, FullRowsFollowEachOtherWithoutAnEmptyRow) {
   console.printText(std::string(80, 'x'));
-  EXPECT_EQ(console.cursorRow(), 2);
-  EXPECT_EQ(console.cursorColumn(), 1);
+  EXPECT_EQ(console.cursorRow().value, 2);
+  EXPECT_EQ(console.cursorColumn().value, 1);
   console.printText(std::string(80, 'y'));
   EXPECT_EQ(rowText(console.screen(), 1), std::string(80, 'x'));
   EXPECT_EQ(rowText(console.screen(), 2), std::string(80, 'y'));
-  EXPECT_EQ(console.cursorRow(), 3);
+  EXPECT_EQ(console.cursorRow().value, 3);
 }
 
 TEST_F(ConsoleTest, FitRuleMovesAnItemThatWouldNotEndOnTheRow) {
@@ -106,8 +106,8 @@ TEST_F(ConsoleTest, LineEndOnRow24ScrollsRowsOneTo24Only) {
   EXPECT_EQ(rowColors(console.screen(), 24), "15/2*80");
   EXPECT_EQ(rowText(console.screen(), 24), std::string(80, ' '));
   EXPECT_EQ(rowText(console.screen(), 25)[0], 'Y');
-  EXPECT_EQ(console.cursorRow(), 24);
-  EXPECT_EQ(console.cursorColumn(), 1);
+  EXPECT_EQ(console.cursorRow().value, 24);
+  EXPECT_EQ(console.cursorColumn().value, 1);
 }
 
 TEST_F(ConsoleTest, AScrollOwedAtRow24Column80WaitsForTheNextOutput) {
@@ -171,8 +171,8 @@ TEST_F(ConsoleTest, AnItemThatEndsOnItsRowFillsItsCellsAndMovesTheCursor) {
           const std::string where = std::to_string(row) + "," + std::to_string(column) + " +" +
                                     std::to_string(length) + (pending ? " owed" : "");
           ASSERT_TRUE(console.screen() == expected) << where;
-          ASSERT_EQ(console.cursorRow(), endRow) << where;
-          ASSERT_EQ(console.cursorColumn(), endColumn) << where;
+          ASSERT_EQ(console.cursorRow().value, endRow) << where;
+          ASSERT_EQ(console.cursorColumn().value, endColumn) << where;
           ASSERT_EQ(console.wrapPending(), endPending) << where;
         }
       }
@@ -230,7 +230,7 @@ TEST_F(ConsoleTest, ItemsAcrossRowsAgreeWithPrintingCharacterByCharacter) {
         if (pending && (row != 24 || column != 1)) continue;
         for (int length : {0, 1, 2, 79, 80, 81, 82, 85, 159, 160, 161, 200, 250}) {
           startAt(row, column, pending);
-          CharacterModel model{console.screen(), console.cursorRow(), console.cursorColumn(),
+          CharacterModel model{console.screen(), console.cursorRow().value, console.cursorColumn().value,
                                console.wrapPending()};
           const std::string item = text.substr(0, static_cast<std::size_t>(length));
           console.printText(item);
@@ -238,8 +238,8 @@ TEST_F(ConsoleTest, ItemsAcrossRowsAgreeWithPrintingCharacterByCharacter) {
           const std::string where = std::to_string(row) + "," + std::to_string(column) + " +" +
                                     std::to_string(length) + (pending ? " owed" : "");
           ASSERT_TRUE(console.screen() == model.screen) << where;
-          ASSERT_EQ(console.cursorRow(), model.row) << where;
-          ASSERT_EQ(console.cursorColumn(), model.column) << where;
+          ASSERT_EQ(console.cursorRow().value, model.row) << where;
+          ASSERT_EQ(console.cursorColumn().value, model.column) << where;
           ASSERT_EQ(console.wrapPending(), model.pending) << where;
         }
       }
@@ -251,7 +251,7 @@ TEST_F(ConsoleTest, ClearScreenTakesTheCurrentColoursOnAllRows) {
   console.setColors(std::nullopt, 2);
   console.clearScreen();
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(rowColors(console.screen(), row), "0/2*80");
-  EXPECT_EQ(console.cursorRow(), 1);
+  EXPECT_EQ(console.cursorRow().value, 1);
 }
 
 TEST_F(ConsoleTest, ArgumentsOutOfRangeFailWithCode5) {
@@ -310,8 +310,8 @@ TEST_F(ConsoleTest, PromptWithQuestionMarkThenEchoAndLineEnd) {
   platform.typeLine("Ann");
   EXPECT_EQ(console.inputText(" Enter your name:", true), "Ann");
   EXPECT_EQ(rowTrimmed(console.screen(), 5), " Enter your name:? Ann");
-  EXPECT_EQ(console.cursorRow(), 6);
-  EXPECT_EQ(console.cursorColumn(), 1);
+  EXPECT_EQ(console.cursorRow().value, 6);
+  EXPECT_EQ(console.cursorColumn().value, 1);
 }
 
 TEST_F(ConsoleTest, BackspaceAndEscEraseFromTheLine) {
@@ -378,13 +378,13 @@ TEST_F(ConsoleTest, FirstTextModeClearsToGreyOnBlack) {
   Console fresh(other);
   fresh.moveCursor(Row{4}, Column{4});
   fresh.setTextMode();
-  EXPECT_EQ(fresh.cursorRow(), 1);
+  EXPECT_EQ(fresh.cursorRow().value, 1);
   EXPECT_EQ(rowColors(fresh.screen(), 1), "7/0*80");
   fresh.setColors(1, 3);
   fresh.moveCursor(Row{2}, Column{2});
   fresh.setTextMode();  // already in text mode: nothing changes
   EXPECT_EQ(fresh.foreground(), 1);
-  EXPECT_EQ(fresh.cursorRow(), 2);
+  EXPECT_EQ(fresh.cursorRow().value, 2);
 }
 
 }  // namespace

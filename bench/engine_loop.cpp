@@ -83,7 +83,7 @@ Rate engineAlone(int hands) {
     }
     setBlackjackFlag(state, kPlayer);
     handTotal(state, kDealer);
-    while (state.totals[kDealer] < kDealerStandsAt && state.hands[kDealer].slots[8] == 0 &&
+    while (state.totals[kDealer] < kDealerStandsAt && !state.hands[kDealer].isFull() &&
            !state.playerBust && !state.blackjack[kPlayer] && shoeHasCardLeft(state)) {
       dealCard(game, kDealer);
       handTotal(state, kDealer);

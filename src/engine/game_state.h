@@ -32,6 +32,11 @@ inline constexpr int kSlots = 8;
 // Slots 1 to 8, each 0 (empty) or the shoe position of the card dealt into it.
 struct HandCards {
   std::array<float, kSlots + 1> slots{};
+
+  // No third card: a dealt hand that has taken no card since.
+  bool hasTwoCards() const { return slots[3] == 0; }
+  // A card in the last slot: nothing more is dealt into the hand.
+  bool isFull() const { return slots[kSlots] != 0; }
 };
 
 // Hand 1 is always the dealer's, hand 2 the player's.

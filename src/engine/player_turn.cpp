@@ -25,7 +25,7 @@ bool isActionKey(const std::string& key) {
 
 // Chips are compared as they stand before the hand is settled; nothing is set aside for the stake.
 bool mayDoubleDown(const GameState& state) {
-  return state.hands[kPlayer].slots[3] == 0 && 2 * state.stake <= state.chips;
+  return state.hands[kPlayer].hasTwoCards() && 2 * state.stake <= state.chips;
 }
 
 void playerTurn(Game& game) {

@@ -4,6 +4,7 @@
 #include "core/run_error.h"
 #include "ui/colors.h"
 #include "ui/number_printing.h"
+#include "ui/title_screens.h"
 
 namespace cardvale {
 
@@ -32,8 +33,7 @@ void handleRunError(Game& game, const RunError& error) {
       console.endLine();
     }
     console.endLine();
-    console.setForeground(color::kBlack);
-    console.inputText("Press Enter to finish", false);
+    askToFinish(console);
   } catch (const RunError& failure) {
     throw ErrorHandlerFailed{failure.code};
   }

@@ -145,6 +145,10 @@ void showCredits(Console& console, const BannerText& banner) {
     console.endLine();
   }
   console.endLine();
+  askToFinish(console);
+}
+
+void askToFinish(Console& console) {
   console.setForeground(color::kBlack);
   console.inputText("Press Enter to finish", false);
 }

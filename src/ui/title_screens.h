@@ -24,5 +24,7 @@ void drawShadeRow(Console& console, Random& random, const BannerText& banner);
 void showRules(Console& console);
 void waitForEnter(Console& console);
 void showCredits(Console& console, const BannerText& banner);
+// The game's last question, in black, after the credits or a run error's report.
+void askToFinish(Console& console);
 
 }  // namespace cardvale

@@ -37,11 +37,12 @@ void betweenHands(Game& game) {
   } while (state.lastKey.empty());
 
   const float maxStake = maxStakeFor(state.chips);
-  const bool quit = keyIs(state.lastKey, 'Q') || keyIs(state.lastKey, 'q');
+  capitalizeKey(state.lastKey);
+  const bool quit = keyIs(state.lastKey, 'Q');
   // A stake above the maximum must be changed, unless no stake at all could be valid.
   if (!quit && state.stake > maxStake && state.chips >= kMinimumStake) state.lastKey = 'S';
   if (quit) state.playing = false;
-  if ((keyIs(state.lastKey, 'S') || keyIs(state.lastKey, 's')) && state.chips >= kMinimumStake) {
+  if (keyIs(state.lastKey, 'S') && state.chips >= kMinimumStake) {
     changeStake(game, maxStake);
   }
 }

@@ -52,8 +52,7 @@ void playerTurn(Game& game) {
         assert(game.autoPlayer.decideTurnKey != nullptr);
         state.lastKey = game.autoPlayer.decideTurnKey(game, state.lastKey);
       }
-      if (keyIs(state.lastKey, 'c')) state.lastKey = "C";
-      if (keyIs(state.lastKey, 'd')) state.lastKey = "D";
+      capitalizeKey(state.lastKey);
       // A double down that is not allowed is refused without a word.
       if (keyIs(state.lastKey, 'D') && !mayDoubleDown(state)) state.lastKey.clear();
     }
@@ -62,7 +61,7 @@ void playerTurn(Game& game) {
     // A double down is one card, and then the turn ends.
     if (keyIs(state.lastKey, 'D') && mayDoubleDown(state)) {
       dealCard(game, kPlayer);
-      state.lastKey = " ";
+      state.lastKey = ' ';
       state.stakeMultiplier = 2;
     }
     if (keyIs(state.lastKey, ' ')) state.playerToAct = false;

@@ -3,6 +3,7 @@
 #include "core/cp437_text.h"
 #include "core/run_error.h"
 #include "engine/banner_text.h"
+#include "engine/key_text.h"
 #include "engine/table_rules.h"
 #include "strategy/strategy_file.h"
 #include "ui/colors.h"
@@ -100,8 +101,7 @@ std::string askYesNo(Console& console) {
   while (answer != "Y" && answer != "N") {
     console.setForeground(color::kBlack);
     answer = console.inputText(" Yes (Y) or No (N) ", true);
-    if (answer == "y") answer = "Y";
-    if (answer == "n") answer = "N";
+    capitalizeKey(answer);
   }
   return answer;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/game.h"
+#include "engine/table_rules.h"
 #include "platform/cp437_glyphs.h"
 
 namespace cardvale {
@@ -12,7 +13,6 @@ namespace cardvale {
 namespace {
 
 constexpr const char* kSuitNames[5] = {"", "hearts", "diamonds", "clubs", "spades"};
-constexpr int kPromptRow = 9;
 
 // "A", "A and B", "A, B and C".
 std::string listed(const std::vector<std::string>& items) {
@@ -58,10 +58,10 @@ std::string counted(float count, const char* noun) {
   return text;
 }
 
-std::string trimmedRow(const Screen& screen, int row) {
+std::string trimmedRow(const Screen& screen, Row row) {
   std::string text;
   for (int column = 1; column <= kColumns; ++column) {
-    text += static_cast<char>(screen.at(row, column).character);
+    text += static_cast<char>(screen.at(row.value, column).character);
   }
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return "";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/game.h"
+#include "engine/table_entry.h"
 #include "engine/table_rules.h"
 #include "platform/cp437_glyphs.h"
 
@@ -29,10 +30,10 @@ std::string handCards(const GameState& state, Hand hand) {
   const HandCards& dealt = state.hands[hand];
   std::vector<std::string> cards;
   for (std::size_t slot = 1; slot <= kSlots; ++slot) {
-    const auto position = static_cast<std::size_t>(indexOf(dealt.slots[slot]));
+    const auto position = static_cast<std::size_t>(wholeIndex(dealt.slots[slot]));
     if (position == 0) continue;
     const ShoeCard& card = state.shoe.cards[position];
-    const auto rank = static_cast<std::size_t>(indexOf(card.rank));
+    const auto rank = static_cast<std::size_t>(wholeIndex(card.rank));
     cards.push_back(utf8Text(state.tables.cardName[rank]) + " of " +
                     kSuitNames[static_cast<std::size_t>(card.suit)]);
   }
@@ -89,7 +90,7 @@ std::string endOfGameAlt(const GameState& state, const Screen& /*screen*/) {
     if (count == 0) continue;
     char number[16];
     std::snprintf(number, sizeof number, "%.0f", static_cast<double>(count));
-    outcomes.push_back(utf8Text(state.tables.outcomeText[outcome]) + ": " + number);
+    outcomes.push_back(utf8Text(state.outcomeText[outcome]) + ": " + number);
   }
   const ScoreBoard& board = state.scoreBoard;
   const float casinoDown = board.playersNet;

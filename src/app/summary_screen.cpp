@@ -49,7 +49,7 @@ void showSummary(Game& game) {
     const Row row = kAboveTheOutcomes + static_cast<int>(outcome);
     console.setForeground(color::kBlack);
     console.moveCursor(row, kOutcomeTextColumn);
-    console.printText(state.tables.outcomeText[outcome]);
+    console.printText(state.outcomeText[outcome]);
     console.endLine();
     console.setForeground(color::kRed);
     console.moveCursor(row, kOutcomeCountColumn);

@@ -28,9 +28,4 @@ struct Game {
   AutoPlayerHooks autoPlayer;
 };
 
-// The whole part of a whole-numbered float, as an index.
-inline int indexOf(float value) {
-  return static_cast<int>(value);
-}
-
 }  // namespace cardvale

@@ -91,7 +91,6 @@ using ByOutcome = EnumTable<HandOutcome, LoseDealerBlackjack, T>;
 struct CardTables {
   std::array<std::string, 15> cardName{};  // by rank 0..14
   std::array<float, 15> cardValue{};
-  ByOutcome<std::string> outcomeText{};
 };
 
 // The lowest and highest dealer's first-card values that a strategy stands by: two up to an ace.
@@ -129,6 +128,7 @@ struct GameState {
   bool playerBust = false;
   HandOutcome outcome = NoOutcome;
   ByOutcome<float> outcomeCounts{};
+  ByOutcome<std::string> outcomeText{};  // each outcome's line on the summary
   std::string lastKey;
   Strategy strategy;
   ScoreBoard scoreBoard;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/run_error.h"
+#include "engine/table_entry.h"
 #include "support/golden_rows.h"
 #include "support/screen_rows.h"
 #include "support/table_game.h"
@@ -32,7 +33,7 @@ TEST(Shoe, ShuffleKeepsSixteenOfEveryRankAndFiftyTwoOfEverySuit) {
   int moved = 0;
   for (int position = 1; position <= 208; ++position) {
     const ShoeCard& card = game.state.shoe.cards[static_cast<std::size_t>(position)];
-    ranks.at(static_cast<std::size_t>(indexOf(card.rank))) += 1;
+    ranks.at(static_cast<std::size_t>(wholeIndex(card.rank))) += 1;
     suits.at(static_cast<std::size_t>(card.suit)) += 1;
     if (card.rank != orderedCard(position).rank || card.suit != orderedCard(position).suit) ++moved;
   }

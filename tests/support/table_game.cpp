@@ -7,6 +7,7 @@
 #include "engine/card_tables.h"
 #include "engine/hand_evaluation.h"
 #include "engine/shoe.h"
+#include "engine/table_entry.h"
 
 namespace cardvale::testing {
 
@@ -45,7 +46,7 @@ TableGame::TableGame() {
 }
 
 void stackShoe(GameState& state, std::string_view cardsText) {
-  auto position = static_cast<std::size_t>(indexOf(state.shoe.cardsDealt));
+  auto position = static_cast<std::size_t>(wholeIndex(state.shoe.cardsDealt));
   for (const ShoeCard& next : cards(cardsText)) state.shoe.cards.at(++position) = next;
 }
 

@@ -30,17 +30,9 @@ std::string headerOf(const GameState& state, const std::string& date) {
 
 }  // namespace
 
-// Reads a saved strategy; no value is checked against the ranges the dialog would allow.
-void loadStrategy(Game& game) {
-  markStep(Step::kStrategyLoad);
-  Console& console = game.console;
-  Strategy& strategy = game.state.strategy;
-  nameFile(console, strategy, " Enter filename for strategy to load:");
-
-  // What was typed is on screen while the file is read, and stays if that fails.
-  console.present();
+std::string readStrategyFile(const std::string& fileName, Strategy& strategy) {
   RecordFile file;
-  file.openForReading(strategy.fileName);
+  file.openForReading(fileName);
   std::string header = file.readText();
   strategy.reserved = file.readNumber();
   // The walk-away level comes before the hands, the reverse of the dialog's order.
@@ -50,6 +42,38 @@ void loadStrategy(Game& game) {
     strategy.standAt[value] = file.readNumber();
   }
   file.close();
+  return header;
+}
+
+void writeStrategyFile(const GameState& state, const std::string& fileName,
+                       const std::string& date) {
+  const Strategy& strategy = state.strategy;
+  // One tab of a web page at a time saves, as for the score file.
+  TabsLock tabs;
+  tabs.acquire();
+  RecordFile file;
+  file.openForWriting(fileName);
+  file.writeText(headerOf(state, date));
+  // The reserved item of a new file is always 0.
+  file.writeNumber(0);
+  file.writeNumber(strategy.walkAwayLevel);
+  file.writeNumber(strategy.maxHands);
+  for (std::size_t value = kFirstDealerValue; value <= kLastDealerValue; ++value) {
+    file.writeNumber(strategy.standAt[value]);
+  }
+  file.close();
+}
+
+// Reads a saved strategy; no value is checked against the ranges the dialog would allow.
+void loadStrategy(Game& game) {
+  markStep(Step::kStrategyLoad);
+  Console& console = game.console;
+  Strategy& strategy = game.state.strategy;
+  nameFile(console, strategy, " Enter filename for strategy to load:");
+
+  // What was typed is on screen while the file is read, and stays if that fails.
+  console.present();
+  std::string header = readStrategyFile(strategy.fileName, strategy);
 
   console.printText(" ");
   console.printText(header);
@@ -65,23 +89,9 @@ void saveStrategy(Game& game) {
   GameState& state = game.state;
   Strategy& strategy = state.strategy;
   nameFile(game.console, strategy, " Enter filename to save this strategy as:");
-  std::string header = headerOf(state, game.console.dateText());
 
   game.console.present();
-  // One tab of a web page at a time saves, as for the score file.
-  TabsLock tabs;
-  tabs.acquire();
-  RecordFile file;
-  file.openForWriting(strategy.fileName);
-  file.writeText(header);
-  // The reserved item of a new file is always 0.
-  file.writeNumber(0);
-  file.writeNumber(strategy.walkAwayLevel);
-  file.writeNumber(strategy.maxHands);
-  for (std::size_t value = kFirstDealerValue; value <= kLastDealerValue; ++value) {
-    file.writeNumber(strategy.standAt[value]);
-  }
-  file.close();
+  writeStrategyFile(state, strategy.fileName, game.console.dateText());
 }
 
 }  // namespace cardvale

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/cp437_glyphs.h"
+#include "platform/extended_keys.h"
 
 // The page's side (page.js) keeps the key queue, the latest frame and the canvas; these are the
 // calls into it. Those that wait are Asyncify imports: the game is suspended until they resolve.
@@ -129,21 +130,10 @@ void showNotice(const std::string& text) {
 
 WebPlatform::WebPlatform() {
   cv_set_grid(kRows, kColumns);
-  // The browser's names of the extended keys the game takes; F5 stays the browser's reload.
-  struct NamedKey {
-    const char* name;
-    std::uint8_t scanCode;
-  };
-  const NamedKey extendedKeys[] = {
-      {"ArrowUp", scan::kUp},       {"ArrowDown", scan::kDown},    {"ArrowLeft", scan::kLeft},
-      {"ArrowRight", scan::kRight}, {"Home", scan::kHome},         {"End", scan::kEnd},
-      {"PageUp", scan::kPageUp},    {"PageDown", scan::kPageDown}, {"Insert", scan::kInsert},
-      {"Delete", scan::kDelete},
-  };
-  for (const NamedKey& key : extendedKeys) cv_set_scan_code(key.name, key.scanCode);
-  for (int f = 1; f <= 10; ++f) {
-    if (f == 5) continue;
-    cv_set_scan_code(("F" + std::to_string(f)).c_str(), scan::kF1 + f - 1);
+  // The browser's names of the extended keys the game takes.
+  for (const ExtendedKey& key : kExtendedKeys) {
+    if (!key.browserName.empty())
+      cv_set_scan_code(std::string(key.browserName).c_str(), key.scanCode);
   }
   for (int code = 0; code < 256; ++code) {
     cv_set_glyph(code, static_cast<int>(cp437Glyph(static_cast<std::uint8_t>(code))));

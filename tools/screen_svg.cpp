@@ -9,17 +9,17 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cell_size.h"
 #include "platform/cp437_glyphs.h"
 
 namespace cardvale {
 
 namespace {
 
-constexpr int kCellWidth = 9;
-constexpr int kCellHeight = 16;
+constexpr int kCellWidth = kCellSize.width;
+constexpr int kCellHeight = kCellSize.height;
+constexpr int kBaseline = kCellSize.baseline;
 constexpr int kFrame = 8;
-// The baseline of a glyph in its cell.
-constexpr int kBaseline = 12;
 
 constexpr const char* kVga[16] = {
     "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",

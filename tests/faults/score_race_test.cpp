@@ -21,6 +21,7 @@
 #include "records/score_file_lock.h"
 #include "support/screen_rows.h"
 #include "support/script_end.h"
+#include "support/shipped_score_file.h"
 
 namespace cardvale {
 namespace {
@@ -29,8 +30,7 @@ class ScoreRaceTest : public InTempDirectory {
  protected:
   void SetUp() override {
     InTempDirectory::SetUp();
-    std::filesystem::copy_file(std::filesystem::path(CARDVALE_SOURCE_DIR) / "data/CARDVALE.HST",
-                               "CARDVALE.HST");
+    testing::shipScoreFile();
   }
 };
 

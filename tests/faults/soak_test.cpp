@@ -15,6 +15,7 @@
 #include "records/score_file.h"
 #include "support/screen_rows.h"
 #include "support/script_end.h"
+#include "support/shipped_score_file.h"
 
 namespace cardvale {
 namespace {
@@ -42,8 +43,7 @@ std::string text(float value) {
 }
 
 TEST_F(SoakTest, AThousandAutomaticGamesAreAllCountedToTheLastPenny) {
-  std::filesystem::copy_file(std::filesystem::path(CARDVALE_SOURCE_DIR) / "data/CARDVALE.HST",
-                             "CARDVALE.HST");
+  testing::shipScoreFile();
   ScoreBoard start;
   loadScoreBoard(start);
   float gamesPlayed = start.gamesPlayed;

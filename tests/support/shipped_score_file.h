@@ -1,0 +1,14 @@
+#pragma once
+// The score file the game ships with, as the tests take it: its bytes, or a copy of it in a
+// folder where a game will find it.
+#include <filesystem>
+#include <string>
+
+namespace cardvale::testing {
+
+// The shipped file's bytes.
+std::string shippedScoreText();
+// Copies the shipped file to the path given: the working folder's CARDVALE.HST unless told.
+void shipScoreFile(const std::filesystem::path& to = "CARDVALE.HST");
+
+}  // namespace cardvale::testing

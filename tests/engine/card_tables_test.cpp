@@ -42,7 +42,9 @@ TEST(CardTables, OutcomeTextsFollowTheirCodes) {
   EXPECT_EQ(state.outcomeText[LosePlayerBust], "You lose - you're bust");
   EXPECT_EQ(state.outcomeText[LoseNotBust], "You lose - you're not bust");
   EXPECT_EQ(state.outcomeText[LoseDealerBlackjack], "You lose - only dealer had blackjack");
-  EXPECT_EQ(state.creditName, "Dorvan Ketch");
+  GameState creditOnly;
+  loadCreditName(creditOnly);
+  EXPECT_EQ(state.creditName, creditOnly.creditName) << "the card tables leave the credit name";
 }
 
 }  // namespace

@@ -85,9 +85,10 @@ void waitForEnter(Console& console) {
   console.inputText(" Press Enter to continue", false);
 }
 
-void showCredits(Console& console, const BannerText& banner) {
-  markStep(Step::kCredits);
-  console.clearScreen();
+namespace {
+
+// The credits' heading: the banner's line, then the thanks.
+void showCreditsHeading(Console& console, const BannerText& banner) {
   console.setForeground(color::kBlack);
   console.printBlanks(12);
   console.printText(banner.title);
@@ -106,7 +107,10 @@ void showCredits(Console& console, const BannerText& banner) {
   console.printText(" - I hope you enjoyed it.");
   console.endLine();
   console.endLine();
+}
 
+// Where more games are to be had, with the rows that would advertise them.
+void showMoreGames(Console& console) {
   console.setForeground(kBannerColor2);
   console.printText("Interested in more games?");
   console.endLine();
@@ -123,7 +127,9 @@ void showCredits(Console& console, const BannerText& banner) {
   for (int i = 0; i < 4; ++i) console.endLine();
   console.printText("");
   console.endLine();
+}
 
+void showDisclaimer(Console& console) {
   console.setForeground(kBannerColor2);
   console.printText("Disclaimer");
   console.endLine();
@@ -145,6 +151,16 @@ void showCredits(Console& console, const BannerText& banner) {
     console.endLine();
   }
   console.endLine();
+}
+
+}  // namespace
+
+void showCredits(Console& console, const BannerText& banner) {
+  markStep(Step::kCredits);
+  console.clearScreen();
+  showCreditsHeading(console, banner);
+  showMoreGames(console);
+  showDisclaimer(console);
   askToFinish(console);
 }
 

@@ -19,7 +19,7 @@ constexpr Row kWaitingRow{25};
 constexpr Row kAboveTheOutcomes{7};
 constexpr Column kOutcomeTextColumn{2}, kOutcomeCountColumn{40};
 // The colours the summary's screen is cleared in.
-constexpr int kSummaryForeground = color::kBlue;
+constexpr Color kSummaryForeground = color::kBlue;
 
 }  // namespace
 
@@ -61,7 +61,7 @@ void showSummary(Game& game) {
 void showWaiting(Console& console, bool waiting) {
   const Row row = console.cursorRow();
   const Column column = console.cursorColumn();
-  const int foreground = console.foreground();
+  const Color foreground = console.foreground();
   console.moveCursor(kWaitingRow, Column{1});
   if (waiting) {
     console.setForeground(color::kBlack);

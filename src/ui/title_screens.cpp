@@ -13,8 +13,8 @@ const char* const kDownloadAddress = "https://cardvale.example.org/games";
 namespace {
 
 // The banner's two colours: red accents and black.
-constexpr int kBannerColor1 = color::kRed;
-constexpr int kBannerColor2 = color::kBlack;
+constexpr Color kBannerColor1 = color::kRed;
+constexpr Color kBannerColor2 = color::kBlack;
 
 }  // namespace
 

@@ -109,7 +109,7 @@ TEST(Shoe, ShufflingScreenIsShownForFivePauses) {
         table.screen(),
         {{10, "····The dealer is now shuffling his four packs of cards...", "15/2*80"}});
     EXPECT_EQ(rowColors(table.screen(), 1), "15/2*80");
-    EXPECT_EQ(table.console.border(), 2);
+    EXPECT_EQ(table.console.border().number(), 2);
   }
 }
 

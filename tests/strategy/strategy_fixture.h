@@ -34,7 +34,7 @@ class StrategyTest : public HeadlessGameTest {
     state.playerName = "Ann";
     state.chips = 200;
     console.setTextMode();
-    console.setColors(0, 7, 7);
+    console.setColors(color::kBlack, color::kLightGray, color::kLightGray);
     console.clearScreen();
   }
   // The saved strategy that the file tests start from.

@@ -68,7 +68,7 @@ class StrategySetUpTest : public StrategyTest {
 };
 
 TEST_F(StrategySetUpTest, LoadQuestionAskedUntilASingleLetterIsTyped) {
-  console.setForeground(4);
+  console.setForeground(color::kRed);
   for (const char* answer : {"maybe", "", "yes", "y "}) platform.typeLine(answer);
   EXPECT_FALSE(runsToEnd([&] { setUpStrategy(game); }));
 

@@ -45,9 +45,4 @@ void loadCardTables(GameState& state) {
   for (HandOutcome outcome : kHandOutcomes) state.outcomeText[outcome] = reader.nextText();
 }
 
-void loadTables(GameState& state) {
-  loadCreditName(state);
-  loadCardTables(state);
-}
-
 }  // namespace cardvale

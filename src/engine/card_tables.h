@@ -9,7 +9,5 @@ namespace cardvale {
 void loadCreditName(GameState& state);
 // Reads the fourteen card names and values into tables and the seven outcome texts.
 void loadCardTables(GameState& state);
-// Both, in that order.
-void loadTables(GameState& state);
 
 }  // namespace cardvale

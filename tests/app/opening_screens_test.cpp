@@ -11,6 +11,7 @@
 #include "support/headless_game.h"
 #include "support/screen_rows.h"
 #include "support/script_end.h"
+#include "support/sequence_random.h"
 
 namespace cardvale {
 namespace {

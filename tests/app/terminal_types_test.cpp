@@ -12,6 +12,7 @@
 #include "platform/headless_platform.h"
 #include "support/game_in_tmux.h"
 #include "support/script_end.h"
+#include "support/sequence_random.h"
 #include "support/terminal_capture.h"
 
 namespace cardvale {

@@ -13,9 +13,11 @@
 #include "engine/card_tables.h"
 #include "platform/headless_platform.h"
 #include "records/record_file.h"
+#include "support/game_tables.h"
 #include "support/golden_rows.h"
 #include "support/headless_game.h"
 #include "support/screen_rows.h"
+#include "support/sequence_random.h"
 
 namespace cardvale {
 namespace {

@@ -1,4 +1,5 @@
 #include "engine/card_tables.h"
+#include "support/game_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "core/run_error.h"
 #include "engine/table_entry.h"
 #include "engine/card_tables.h"
+#include "support/game_tables.h"
 #include "support/table_game.h"
 
 namespace cardvale {

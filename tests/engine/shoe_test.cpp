@@ -9,6 +9,7 @@
 #include "engine/table_entry.h"
 #include "support/golden_rows.h"
 #include "support/screen_rows.h"
+#include "support/sequence_random.h"
 #include "support/table_game.h"
 
 namespace cardvale {

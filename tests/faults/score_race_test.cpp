@@ -21,6 +21,7 @@
 #include "records/score_file_lock.h"
 #include "support/screen_rows.h"
 #include "support/script_end.h"
+#include "support/sequence_random.h"
 #include "support/shipped_score_file.h"
 
 namespace cardvale {

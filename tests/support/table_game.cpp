@@ -8,6 +8,7 @@
 #include "engine/hand_evaluation.h"
 #include "engine/shoe.h"
 #include "engine/table_entry.h"
+#include "support/game_tables.h"
 
 namespace cardvale::testing {
 

@@ -35,9 +35,8 @@ std::string readStrategyFile(const std::string& fileName, Strategy& strategy) {
   RecordFile file;
   file.openForReading(fileName);
   std::string header = file.readText();
-  forEachStrategyNumber(strategy, [&file](StrategyItem, std::size_t, float& value) {
-    value = file.readNumber();
-  });
+  forEachStrategyNumber(
+      strategy, [&file](StrategyItem, std::size_t, float& value) { value = file.readNumber(); });
   file.close();
   return header;
 }

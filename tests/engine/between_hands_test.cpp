@@ -41,7 +41,7 @@ TEST(BetweenHands, KeysAndTheStakeChange) {
   struct Case {
     const char* name;
     float chips, stake, mode;  // mode as answered: 1 the keyboard, 2 the automatic player
-    const char* keys;  // typed: the between-hands key, then any stake entries
+    const char* keys;          // typed: the between-hands key, then any stake entries
     bool automaticQuits;
     float playing, newStake;
     bool stakeAsked;

@@ -1,7 +1,8 @@
 #include "engine/card_tables.h"
-#include "support/game_tables.h"
 
 #include <gtest/gtest.h>
+
+#include "support/game_tables.h"
 
 namespace cardvale {
 namespace {

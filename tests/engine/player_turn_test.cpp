@@ -28,7 +28,7 @@ std::string autoKey(const Game&, const std::string& keyRead) {
 TEST(PlayerTurn, KeysCardsAndDoubleDown) {
   struct Case {
     const char* name;
-    const char* shoe;  // the dealer's card, the player's two, then the cards to come
+    const char* shoe;          // the dealer's card, the player's two, then the cards to come
     float chips, stake, mode;  // mode as answered: 1 the keyboard, 2 the automatic player
     const char* keys;
     int cardsHeld;

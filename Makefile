@@ -65,11 +65,11 @@ FORMAT_FILES = $(shell git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*
 
 .PHONY: install uninstall package screenshots format format-check lint
 
-# The cardvale command, the game program, the manual page in section 6, the score-file template
-# and the licence, in the folders of GNUInstallDirs (CMAKE_FLAGS may move them); only these are
-# built.
+# The cardvale command, the game program, cardvale-lab, the manual pages in section 6, the
+# score-file template and the licence, in the folders of GNUInstallDirs (CMAKE_FLAGS may move
+# them); only these are built.
 install: configure
-	cmake --build $(BUILD) -j $(JOBS) --target cardvale cardvale_launcher
+	cmake --build $(BUILD) -j $(JOBS) --target cardvale cardvale_launcher cardvale_lab_command
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # Removes the files that the last `make install` from this build put in place (its list in
@@ -106,6 +106,13 @@ package:
 # The README's pictures, from scripted games, and their alt texts in the README's picture lines.
 screenshots: build
 	$(BUILD)/tools/cardvale_screenshot data/CARDVALE.HST docs README.md
+
+# The README's picture of the strategy lab: its run of the two strategy files in docs/lab.
+.PHONY: lab-picture
+lab-picture: configure
+	cmake --build $(BUILD) -j $(JOBS) --target cardvale_lab_command
+	cd docs/lab && $(abspath $(BUILD))/cardvale-lab --games 20000 --seed 1 --svg ../lab.svg \
+		BASIC.KST TIMID.KST
 
 format:
 	$(CLANG_FORMAT) -i $(FORMAT_FILES)

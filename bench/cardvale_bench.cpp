@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -69,6 +71,10 @@ struct Figures {
   ChildFigures child;
   WholeGame whole;
   double stripped = 0;
+  unsigned cores = 1;  // the lab's threads when it runs on every core
+  Rate labOne;         // the lab's default games on one thread
+  Rate labLong;        // the lab's long games on one thread
+  Rate labAll;         // the lab's default games on every core
 };
 
 // The hands after the first, in all: a hand's table replaces the last hand's, as in a game under
@@ -114,6 +120,15 @@ Figures measure() {
   note("7: a whole automatic game of the game binary");
   figures.whole = wholeChildGame(kAutomaticHands);
   figures.stripped = strippedSize();
+
+  // Enough games for a second or so on one thread; as many again for each further thread.
+  note("8: the strategy lab's games, on one thread and on every core");
+  figures.cores = std::max(1U, std::thread::hardware_concurrency());
+  constexpr std::uint64_t kLabGames = 10000;
+  labGames(kLabGames / 10, 1, kLabDefaultGames);  // warms the caches and the allocator
+  figures.labOne = labGames(kLabGames, 1, kLabDefaultGames);
+  figures.labLong = labGames(kLabGames / 50, 1, kLabLongGames);
+  figures.labAll = labGames(kLabGames * figures.cores, figures.cores, kLabDefaultGames);
   return figures;
 }
 
@@ -191,7 +206,7 @@ void addTerminal(Table& table, const Figures& figures) {
             terminal.rate.hands / terminal.frames, terminal.rate.hands >= terminal.frames);
 }
 
-// Part of 4: the figures of `count` hands together, per frame and per hand.
+// For 4: the figures of `count` hands together, per frame and per hand.
 void addHandsOfNormalPlay(Table& table, const std::string& which, const NormalHand& hand,
                           double count) {
   const double bytesPerFrame = hand.bytes / hand.frames;
@@ -263,6 +278,27 @@ void addProgram(Table& table, const Figures& figures) {
             stripped / 1024 / 500, stripped > 0 && stripped <= 500 * 1024);
 }
 
+// 8: the strategy lab's games, on one thread against the rules alone, and on every core.
+void addLab(Table& table, const Figures& figures) {
+  const double labOneRate = figures.labOne.handsPerSecond();
+  const double labLongRate = figures.labLong.handsPerSecond();
+  const double labAllRate = figures.labAll.handsPerSecond();
+  const double engineRate = figures.engine.handsPerSecond();
+  const auto cores = static_cast<double>(figures.cores);
+  table.add("8", "Lab, one thread, 100-hand games from £100, hands/s", format("%.0f", labOneRate),
+            format("(1) = %.0f; at least 0.9 x", engineRate), labOneRate / engineRate,
+            labOneRate >= 0.9 * engineRate);
+  table.add("8", format("Lab, one thread, %.0f-hand games from £1,000, hands/s", kAutomaticHands),
+            format("%.0f", labLongRate), format("(1) = %.0f; at least 0.9 x", engineRate),
+            labLongRate / engineRate, labLongRate >= 0.9 * engineRate);
+  table.add("8", format("Lab, %.0f threads, 100-hand games, hands/s", cores),
+            format("%.0f", labAllRate), "", -1, true);
+  table.add("8", format("Lab, %.0f threads against one", cores),
+            format("%.2f", labAllRate / labOneRate),
+            format("0.8 x %.0f", cores) + format(" = %.1f", 0.8 * cores),
+            labAllRate / labOneRate / (0.8 * cores), labAllRate >= 0.8 * cores * labOneRate);
+}
+
 // Whether the fixed game ended where it always has; says so when it did not.
 bool signatureHolds(std::uint32_t signature) {
   if (signature == kExpectedSignature) return true;
@@ -298,6 +334,7 @@ int main(int argc, char** argv) {
   addNormalPlay(table, figures);
   addWaits(table, figures);
   addProgram(table, figures);
+  addLab(table, figures);
   table.print();
   // Where the fixed game ended, against where it always has.
   std::printf("Signature of the %d-hand game (chips, outcomes, cards dealt): %08x\n",

@@ -83,6 +83,17 @@ struct WholeGame {
 // 7: a whole automatic game of the game binary, to its end.
 WholeGame wholeChildGame(int maxHands);
 
+// 8: the strategy lab's games on `jobs` threads: its defaults, or games as long as the automatic
+// game's, whose one shuffle before the first hand is shared by 9,999 hands.
+struct LabGames {
+  float chips;
+  float maxHands;
+  float walkAwayLevel;
+};
+inline constexpr LabGames kLabDefaultGames{100, 100, 200};
+inline constexpr LabGames kLabLongGames{1000, kAutomaticHands, 100000};
+Rate labGames(std::uint64_t games, unsigned jobs, const LabGames& kind);
+
 // A folder of its own for a run, holding a copy of the shipped score file; removed with it.
 class WorkDirectory {
  public:

@@ -6,12 +6,17 @@
 # include root, so a header that no file of its layer includes is held to it too. The program
 # entries are not in the libraries.
 set(CARDVALE_LAYERS core platform ui records engine strategy app)
+# The strategy lab stands on the whole game, and no layer stands on it; the page has none.
+if(NOT EMSCRIPTEN)
+  list(APPEND CARDVALE_LAYERS lab)
+endif()
 set(CARDVALE_LAYER_platform core)
 set(CARDVALE_LAYER_ui platform)
 set(CARDVALE_LAYER_records platform)
 set(CARDVALE_LAYER_engine ui records)
 set(CARDVALE_LAYER_strategy engine)
 set(CARDVALE_LAYER_app strategy)
+set(CARDVALE_LAYER_lab app)
 
 # The headers of a folder as translation units of their own: one generated file each, which
 # includes the header alone.
@@ -39,7 +44,7 @@ foreach(layer IN LISTS CARDVALE_LAYERS)
   set(folder ${CMAKE_SOURCE_DIR}/src/${layer})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${folder}/*.h)
-  list(FILTER sources EXCLUDE REGEX "/src/app/(main|web_main)\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "/src/(app/(main|web_main)|lab/main)\\.cpp$")
   # The browser has no installed files to find.
   if(EMSCRIPTEN)
     list(FILTER sources EXCLUDE REGEX "/src/app/(usage_text|installed_files)\\.cpp$")

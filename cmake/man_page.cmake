@@ -9,3 +9,5 @@ foreach(dir BINDIR PROGRAMDIR TEMPLATEDIR MANDIR)
 endforeach()
 configure_file("${CARDVALE_SOURCE_DIR}/man/cardvale.6.in" "${CARDVALE_BINARY_DIR}/man/cardvale.6"
                @ONLY)
+configure_file("${CARDVALE_SOURCE_DIR}/man/cardvale-lab.6.in"
+               "${CARDVALE_BINARY_DIR}/man/cardvale-lab.6" @ONLY)

@@ -147,12 +147,14 @@ ask the administrator to set up /var/games/cardvale for group cardvale (man 6 ca
   play "$work/elsewhere" HOME="$work/home5"
   expect_refused "no template" \
     "cannot read the score-file template $moved_template: No such file"
-  [ ! -e "$work/home5/.local/share/cardvale/CARDVALE.HST" ] || fail "a score file without template"
+  # The template is looked at before the folder is made: none is left behind.
+  [ ! -e "$work/home5" ] || fail "without a template, $work/home5 was made: $(ls -AR "$work/home5")"
+  mkdir "$work/home5"
   : >"$moved_template"
   play "$work/elsewhere" HOME="$work/home5"
   expect_refused "empty template" \
     "the score-file template $moved_template is empty"
-  [ ! -e "$work/home5/.local/share/cardvale/CARDVALE.HST" ] || fail "a score file from an empty template"
+  [ -z "$(ls -A "$work/home5")" ] || fail "with an empty template, the home got $(ls -A "$work/home5")"
   mv "$work/template" "$moved_template"
 
   # A home whose folder may not be written, as a user who is not its owner (or, run by a user,
@@ -183,6 +185,41 @@ if ! command -v tmux >/dev/null; then
   exit 77
 fi
 source "$(dirname "$0")/support/tmux_games.sh"
+
+if [ "$what" = tmux_locale ]; then
+  # A player in a stock login (no LANG) who starts tmux sees each glyph of the game, the title's
+  # rows of shades among them, as an underscore; started as the README and the manual say,
+  # tmux -u or LANG=C.UTF-8 tmux, it shows them. The player's tmux runs in a pane of the test's.
+  outer() { env -u TMUX LANG=C.UTF-8 tmux -f /dev/null -S "$work/tmux" "$@"; }
+  for case in "a stock login|" "tmux -u|-u" "LANG=C.UTF-8 tmux|LANG=C.UTF-8"; do
+    IFS='|' read -r label how <<<"$case"
+    player=(env -i PATH="$PATH" TERM=xterm-256color)
+    case $how in
+      -u) player+=(tmux -u) ;;
+      LANG=*) player+=("$how" tmux) ;;
+      *) player+=(tmux) ;;
+    esac
+    # The player's tmux server ends with its game, which a timeout ends should the test be killed.
+    player+=(-f /dev/null -S "$work/player-tmux" new-session
+      "cd '$work' && exec timeout 60 '$root/libexec/cardvale/cardvale'")
+    outer new-session -d -x 80 -y 25 "$(printf '%q ' "${player[@]}")"
+    for _ in $(seq 100); do
+      [[ $(outer capture-pane -p | sed -n 4p) == *"Cardvale  v 1.08"* ]] && break
+      sleep 0.05
+    done
+    row=$(outer capture-pane -p | head -n 1)
+    env -u TMUX tmux -S "$work/player-tmux" kill-server 2>/dev/null || true
+    outer kill-server 2>/dev/null || true
+    if [ -z "$how" ]; then
+      [[ $row =~ ^_+$ ]] || fail "$label: the title's first row is not underscores: $row"
+    else
+      [[ $row != *_* && $(LC_ALL=C grep -c $'[\x80-\xff]' <<<"$row") = 1 ]] ||
+        fail "$label: the title's first row is: $row"
+    fi
+  done
+  echo "tmux in a stock login, and with tmux -u or LANG=C.UTF-8: ok"
+  exit 0
+fi
 
 if [ "$what" = game ]; then
   # A whole automatic game through the command, started in a folder without a score file: the

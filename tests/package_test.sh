@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make package builds the Debian package from the game alone; unpacked, it holds the command,
-# the game program, the manual page, the template, the copyright and the changelog, and the
-# command runs. The same build's make install and make uninstall follow the Debian layout.
+# cardvale-lab, the game program, the manual pages, the template, the copyright and the
+# changelog, and the command runs. The same build's make install and make uninstall follow the
+# Debian layout.
 #   package_test.sh SOURCE_DIR JOBS
 set -euo pipefail
 source_dir=$1
@@ -38,10 +39,12 @@ done
 root=$work/root
 dpkg-deb -x "$package" "$root"
 expected="usr/games/cardvale
+usr/games/cardvale-lab
 usr/lib/games/cardvale/cardvale
 usr/share/doc/cardvale/changelog.gz
 usr/share/doc/cardvale/copyright
 usr/share/games/cardvale/template/CARDVALE.HST
+usr/share/man/man6/cardvale-lab.6.gz
 usr/share/man/man6/cardvale.6.gz"
 found=$(cd "$root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$found" = "$expected" ] || fail "the package holds:"$'\n'"$found"
@@ -51,7 +54,7 @@ grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/
 zcat "$root/usr/share/doc/cardvale/changelog.gz" | head -n 1 | grep -q '^cardvale (1.08) ' ||
   fail "the changelog does not start with 1.08"
 if command -v file >/dev/null; then
-  for program in usr/games/cardvale usr/lib/games/cardvale/cardvale; do
+  for program in usr/games/cardvale usr/games/cardvale-lab usr/lib/games/cardvale/cardvale; do
     file "$root/$program" | grep -q ', stripped' || fail "$program is not stripped"
   done
 fi
@@ -69,6 +72,7 @@ fi
 
 # The unpacked command answers, and makes the player's folder from the unpacked template.
 [ "$("$root/usr/games/cardvale" --version)" = "cardvale 1.08" ] || fail "no version"
+[ "$("$root/usr/games/cardvale-lab" --version)" = "cardvale-lab 1.08" ] || fail "no lab version"
 mkdir "$work/home"
 status=0
 (cd "$work" && env -i PATH="$PATH" HOME="$work/home" "$root/usr/games/cardvale" </dev/null \
@@ -86,8 +90,10 @@ fi
 make -s -C "$source_dir" install BUILD="$build" PREFIX=/usr DESTDIR="$work/stage" >/dev/null
 found=$(cd "$work/stage" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 expected="usr/games/cardvale
+usr/games/cardvale-lab
 usr/lib/games/cardvale/cardvale
 usr/share/games/cardvale/template/CARDVALE.HST
+usr/share/man/man6/cardvale-lab.6
 usr/share/man/man6/cardvale.6"
 [ "$found" = "$expected" ] || fail "make install put in place:"$'\n'"$found"
 make -s -C "$source_dir" uninstall BUILD="$build" DESTDIR="$work/stage" >/dev/null

@@ -75,12 +75,13 @@ expect_stat() {
   [ "$found" = "$2" ] || fail "$3: $1 is $found, not $2"
 }
 
-# dpkg -i: the group, a system one; the folder and the table from the template.
+# dpkg -i: the group, a system one; the folder and the table from the template, shut to users
+# outside the group.
 dpkg -i "$package" >/dev/null
 gid=$(getent group cardvale | cut -d: -f3) || fail "dpkg -i made no group cardvale"
 [ "$gid" -lt 1000 ] || fail "the group cardvale is no system group: $gid"
-expect_stat /var/games/cardvale "root:cardvale 2775" "dpkg -i"
-expect_stat "$table" "root:cardvale 664" "dpkg -i"
+expect_stat /var/games/cardvale "root:cardvale 2770" "dpkg -i"
+expect_stat "$table" "root:cardvale 660" "dpkg -i"
 cmp "$table" "$template"
 
 # Who may not play there is told why in one line, with status 4: a user not in the group, and
@@ -104,8 +105,8 @@ again to play on the shared table /var/games/cardvale" "${as_nobody[@]}"
 gpasswd -d nobody cardvale >/dev/null
 
 # Two members, each with a home of their own, play at once: both games are on the table, which
-# keeps its group and mode (a member's save may make it theirs); the strategies saved there are
-# the group's to read and write.
+# stays root's with its group and mode; the strategies saved there are the group's to read and
+# write.
 # as_member UID sets run_as, the command line's start that runs a command as the member.
 as_member() {
   run_as=(setpriv --reuid="$1" --regid="$1" --groups="$gid" "${as_user[@]}" HOME="$work/home-$1")
@@ -114,6 +115,16 @@ for uid in "$ann" "$bob"; do
   mkdir -m 700 "$work/home-$uid"
   chown "$uid:$uid" "$work/home-$uid"
 done
+# The administrator's access list and root's own attribute on the table, which the members'
+# saves are to keep.
+attributes=
+if command -v setfacl >/dev/null && command -v getfacl >/dev/null && command -v setfattr >/dev/null &&
+  command -v getfattr >/dev/null && setfacl -m g:root:r "$table" 2>/dev/null &&
+  setfattr -n trusted.cardvale -v root "$table" 2>/dev/null; then
+  attributes=yes
+else
+  echo "skipped: no setfacl, setfattr or trusted.* attributes here: the table's access list and attributes after a game are not tested"
+fi
 as_member "$ann"
 start_game ann "$work" "${run_as[@]}" /usr/games/cardvale --shared
 as_member "$bob"
@@ -130,22 +141,49 @@ for name in ann bob; do
   [ "$(cat "$work/$name.status")" = 0 ] || fail "$name's game ended with $(cat "$work/$name.status")"
 done
 [ "$(games_played)" = 2 ] || fail "the shared table counts $(games_played) games, not 2"
-for file in "$table" /var/games/cardvale/ANN.KST /var/games/cardvale/BOB.KST; do
+expect_stat "$table" "root:cardvale 660" "after two games"
+if [ -n "$attributes" ]; then
+  getfacl -cp "$table" 2>/dev/null | grep -qx 'group:root:r--' ||
+    fail "after two games the table's access list is: $(getfacl -cp "$table" 2>&1)"
+  [ "$(getfattr --only-values -n trusted.cardvale "$table" 2>/dev/null)" = root ] ||
+    fail "after two games the table's trusted.cardvale is: $(getfattr -d -m - "$table" 2>&1)"
+fi
+
+# A user outside the group can neither open the table nor hold its lock, not even through a link
+# that a member made of it in a folder everyone may enter; and a member taken out of the group
+# (here: logged in without it) can no longer write it through the link he made while a member.
+mkdir -m 1777 "$work/public"
+for uid in "$ann" "$bob"; do
+  as_member "$uid"
+  "${run_as[@]}" ln "$table" "$work/public/table-$uid"
+done
+for name in "$table" "$work/public/table-$ann"; do
+  ! "${as_nobody[@]}" flock -n "$name" true 2>/dev/null ||
+    fail "a user outside the group holds the lock of $name"
+done
+for uid in "$ann" "$bob"; do
+  ! setpriv --reuid="$uid" --regid="$uid" --clear-groups sh -c ': >>"$0"' "$work/public/table-$uid" \
+    2>/dev/null || fail "member $uid, out of the group, still writes the table"
+done
+rm "$work/public/table-$ann" "$work/public/table-$bob"
+expect_stat "$table" "root:cardvale 660" "after the links"
+[ "$(games_played)" = 2 ] || fail "the table counts $(games_played) games after the links"
+for file in /var/games/cardvale/ANN.KST /var/games/cardvale/BOB.KST; do
   expect_stat "$file" "cardvale 664" "after two games" "%G %a"
 done
-expect_stat /var/games/cardvale "root:cardvale 2775" "after two games"
+expect_stat /var/games/cardvale "root:cardvale 2770" "after two games"
 
 # A member is refused, saying what the administrator is to do, a table that is not there or
 # that the group may not write.
 as_member "$ann"
 mv "$table" "$work/table"
 refused "no score file" "the shared table /var/games/cardvale has no CARDVALE.HST: ask the \
-administrator to copy $template there, group cardvale, mode 0664" "${run_as[@]}"
+administrator to copy $template there, group cardvale, mode 0660" "${run_as[@]}"
 cp -p "$work/table" "$table"
 chown root "$table"
 chmod 644 "$table"
 refused "a score file the group may not write" "cannot write the shared table $table: \
-Permission denied: ask the administrator to give it to group cardvale, mode 0664" "${run_as[@]}"
+Permission denied: ask the administrator to give it to group cardvale, mode 0660" "${run_as[@]}"
 mv "$work/table" "$table"
 
 # A link that Ann plants in the shared folder, to a file in Bob's private home, is not followed
@@ -179,9 +217,12 @@ done
 [ "$(games_played)" = 2 ] || fail "after the planted links the table counts $(games_played) games"
 
 # An upgrade keeps the table, the file itself, and what the administrator changed (here the
-# folder's mode): the maintainer scripts make only what is missing.
+# folder's sticky bit), but shuts out users outside the group where an older install let them
+# in, and gives the table back to root where an older install's save made it a member's.
 inode=$(stat -c %i "$table")
-chmod 2770 /var/games/cardvale
+chmod 3775 /var/games/cardvale
+chown "$ann" "$table"
+chmod 0664 "$table"
 dpkg-deb -R "$package" "$work/upgrade"
 sed -i 's/^Version: 1.08$/Version: 1.08+1/' "$work/upgrade/DEBIAN/control"
 dpkg-deb --root-owner-group -Zxz --build "$work/upgrade" "$work/upgrade.deb" >/dev/null
@@ -189,9 +230,57 @@ dpkg -i "$work/upgrade.deb" >/dev/null
 [ "$(dpkg-query -W -f '${Version}' cardvale)" = 1.08+1 ] || fail "the upgrade did not take"
 [ "$(stat -c %i "$table")" = "$inode" ] && [ "$(games_played)" = 2 ] ||
   fail "the upgrade replaced the table: $(games_played) games"
-expect_stat /var/games/cardvale "root:cardvale 2770" "after the upgrade"
-expect_stat "$table" "cardvale 664" "after the upgrade" "%G %a"
-chmod 2775 /var/games/cardvale
+expect_stat /var/games/cardvale "root:cardvale 3770" "after the upgrade"
+expect_stat "$table" "root:cardvale 660" "after the upgrade"
+chmod 2770 /var/games/cardvale
+
+# A member's link at the table's name, planted before the set-up or while it stages a new table
+# (by a cp that plants it once it has copied, standing for a member who watches for the staging
+# folder), is neither followed nor replaced by a new configuration: root's folder and file stay
+# as they were, and the set-up says that it left the name alone.
+mkdir -m 700 "$work/root-folder"
+printf "root's own\n" >"$work/root-file"
+chmod 600 "$work/root-file"
+mkdir "$work/shim"
+cat >"$work/shim/cp" <<'SHIM'
+#!/bin/sh
+/bin/cp "$@" || exit
+case "$2" in
+  /var/games/cardvale.*/CARDVALE.HST)
+    setpriv --reuid="$PLANT_AS" --regid="$PLANT_AS" --groups="$(getent group cardvale | cut -d: -f3)" \
+      ln -s "$PLANT_TARGET" /var/games/cardvale/CARDVALE.HST && : >"$PLANT_DONE" ;;
+esac
+SHIM
+chmod 755 "$work/shim/cp"
+# planted_link_left LABEL TARGET: the link at the table's name is Ann's still, to the target, and
+# root's folder and file are as they were.
+planted_link_left() {
+  [ -L "$table" ] && [ "$(readlink "$table")" = "$2" ] && [ "$(stat -c %u "$table")" = "$ann" ] ||
+    fail "$1: the link at the table's name is now: $(ls -ld "$table" 2>&1)"
+  [ -z "$(ls -A "$work/root-folder")" ] || fail "$1: root's folder got $(ls -A "$work/root-folder")"
+  [ "$(cat "$work/root-file")" = "root's own" ] && [ "$(stat -c %U:%G:%a "$work/root-file")" = root:root:600 ] ||
+    fail "$1: root's file is now $(stat -c %U:%G:%a "$work/root-file"): $(cat "$work/root-file")"
+  grep -q "CARDVALE.HST.*left as it is" "$work/set-up.err" || fail "$1: the set-up said: $(cat "$work/set-up.err")"
+}
+mv "$table" "$work/table"
+as_member "$ann"
+for case in "before|$work/root-folder" "before|$work/root-file" "before|$work/nothing" \
+  "while staging|$work/root-folder" "while staging|$work/nothing"; do
+  IFS='|' read -r when target <<<"$case"
+  label="a link to $target planted $when dpkg -i"
+  rm -f "$work/planted"
+  if [ "$when" = before ]; then
+    "${run_as[@]}" ln -s "$target" "$table"
+    dpkg -i "$work/upgrade.deb" >/dev/null 2>"$work/set-up.err" || fail "$label: dpkg -i failed"
+  else
+    PATH="$work/shim:$PATH" PLANT_AS=$ann PLANT_TARGET=$target PLANT_DONE=$work/planted \
+      dpkg -i "$work/upgrade.deb" >/dev/null 2>"$work/set-up.err" || fail "$label: dpkg -i failed"
+    [ -e "$work/planted" ] || fail "$label: the set-up staged no table by cp, so nothing was planted"
+  fi
+  planted_link_left "$label" "$target"
+  rm "$table"
+done
+mv "$work/table" "$table"
 
 # dpkg -r keeps the players' table and the group; dpkg --purge takes both away, and the command
 # then says there is no shared table.
@@ -241,9 +330,16 @@ for case in "another user|$ann|PREFIX=$prefix" "a staging DESTDIR|root|PREFIX=/u
   [ ! -e /var/games/cardvale ] && ! getent group cardvale >/dev/null ||
     fail "make install by $label set up the shared table"
 done
+# A member's link planted while make install stages the table is left, as with the package;
+# the next make install makes the table.
+PATH="$work/shim:$PATH" PLANT_AS=$ann PLANT_TARGET=$work/root-folder PLANT_DONE=$work/planted \
+  make -s -C "$source_dir" install BUILD="$work/build" PREFIX="$prefix" >/dev/null 2>"$work/set-up.err"
+[ -e "$work/planted" ] || fail "make install staged no table by cp, so nothing was planted"
+planted_link_left "a link planted while make install stages the table" "$work/root-folder"
+rm "$table"
 install_as root PREFIX="$prefix"
-expect_stat /var/games/cardvale "root:cardvale 2775" "make install as root"
-expect_stat "$table" "root:cardvale 664" "make install as root"
+expect_stat /var/games/cardvale "root:cardvale 2770" "make install as root"
+expect_stat "$table" "root:cardvale 660" "make install as root"
 cmp "$table" "$prefix/share/games/cardvale/template/CARDVALE.HST"
 # make uninstall leaves it, and says how to remove it; done so, nothing is left.
 out=$(make -s -C "$source_dir" uninstall BUILD="$work/build")

@@ -6,7 +6,7 @@
 #   check_includes.sh SOURCE_DIR
 set -uo pipefail
 cd "$1" || exit 2
-layers='core|platform|ui|records|engine|strategy|app|launcher'
+layers='core|platform|ui|records|engine|strategy|app|launcher|lab'
 # The build's generated headers, found through the app layer's root.
 generated='version\.h|install_paths\.h'
 found=0

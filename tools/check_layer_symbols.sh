@@ -28,9 +28,11 @@ below() {
   done
 }
 
-# The symbols an archive defines, or (with --undefined-only) those it uses without defining.
+# The symbols an archive defines, or (with --undefined-only) those it uses without defining. A
+# weak reference (w, v) links whether or not anything defines it: a thread-local's init function
+# is one, and a variable set at compile time, as the step is, has none to define.
 symbols() {
-  nm --format=posix "$@" | awk 'NF >= 2 { print $1 }' | sort -u
+  nm --format=posix "$@" | awk 'NF >= 2 && $2 != "w" && $2 != "v" { print $1 }' | sort -u
 }
 
 found=0

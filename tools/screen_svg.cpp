@@ -9,22 +9,15 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cell_size.h"
 #include "platform/cp437_glyphs.h"
+#include "platform/text_look.h"
 
 namespace cardvale {
 
 namespace {
 
-constexpr int kCellWidth = kCellSize.width;
-constexpr int kCellHeight = kCellSize.height;
-constexpr int kBaseline = kCellSize.baseline;
 constexpr int kFrame = 8;
-
-constexpr const char* kVga[16] = {
-    "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
-    "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff",
-};
+constexpr int kBaseline = kGlyphBaseline;
 
 // A rectangle in the picture's units, from (x0, y0) to (x1, y1).
 struct Box {
@@ -258,7 +251,7 @@ std::string cellX(int column) {
 }  // namespace
 
 const char* vgaColor(int pcColor) {
-  return kVga[pcColor & 15];
+  return kVgaPaletteTexts[pcColor & 15];
 }
 
 namespace {

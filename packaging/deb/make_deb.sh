@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package cardvale_VERSION_ARCH.deb: the command in /usr/games, the game
-# program in /usr/lib/games/cardvale, the manual page, the template in
+# Builds the Debian package cardvale_VERSION_ARCH.deb: the command and cardvale-lab in
+# /usr/games, the game program in /usr/lib/games/cardvale, the manual pages, the template in
 # /usr/share/games/cardvale/template, and the copyright and changelog, with Debian's build flags,
 # stripped, owned by root; its maintainer scripts set up the shared table in /var/games.
 #   make_deb.sh SOURCE_DIR BUILD_DIR OUTPUT_DIR [JOBS]
@@ -19,7 +19,7 @@ cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
   -DCARDVALE_INSTALL_PROGRAMDIR=lib/games/cardvale \
   -DCARDVALE_INSTALL_TEMPLATEDIR=$templatedir -DCARDVALE_INSTALL_LICENSE=OFF >/dev/null
-cmake --build "$build_dir" -j "$jobs" --target cardvale cardvale_launcher
+cmake --build "$build_dir" -j "$jobs" --target cardvale cardvale_launcher cardvale_lab_command
 
 # The tree of the package, where dpkg-shlibdeps looks for it (debian/PACKAGE beside a control).
 scratch=$build_dir/deb
@@ -29,10 +29,11 @@ mkdir -p "$scratch/debian"
 printf 'Source: cardvale\n\nPackage: cardvale\nArchitecture: any\n' >"$scratch/debian/control"
 DESTDIR=$root cmake --install "$build_dir" >/dev/null
 # As dh_strip does: no symbols, no compiler notes.
-for program in "$root/usr/games/cardvale" "$root/usr/lib/games/cardvale/cardvale"; do
+for program in "$root/usr/games/cardvale" "$root/usr/games/cardvale-lab" \
+  "$root/usr/lib/games/cardvale/cardvale"; do
   strip --remove-section=.comment --remove-section=.note --strip-unneeded "$program"
 done
-gzip -9n "$root/usr/share/man/man6/cardvale.6"
+gzip -9n "$root/usr/share/man/man6/cardvale.6" "$root/usr/share/man/man6/cardvale-lab.6"
 
 # The copyright in the machine-readable form, with the licence text of LICENSE.
 doc=$root/usr/share/doc/cardvale
@@ -51,12 +52,13 @@ gzip -9n <"$here/changelog" >"$doc/changelog.gz"
 
 find "$root" -type d -exec chmod 755 {} +
 find "$root" -type f -exec chmod 644 {} +
-chmod 755 "$root/usr/games/cardvale" "$root/usr/lib/games/cardvale/cardvale"
+chmod 755 "$root/usr/games/cardvale" "$root/usr/games/cardvale-lab" \
+  "$root/usr/lib/games/cardvale/cardvale"
 
 # The libraries the programs need (dpkg-shlibdeps knows the tree by its DEBIAN folder).
 mkdir -p "$root/DEBIAN"
 depends=$(cd "$scratch" && dpkg-shlibdeps -O debian/cardvale/usr/games/cardvale \
-  debian/cardvale/usr/lib/games/cardvale/cardvale | sed -n 's/^shlibs:Depends=//p')
+  debian/cardvale/usr/games/cardvale-lab debian/cardvale/usr/lib/games/cardvale/cardvale | sed -n 's/^shlibs:Depends=//p')
 
 # The maintainer scripts: the shared table in /var/games, with the functions that make install
 # uses too, and its group, made by adduser.

@@ -34,6 +34,7 @@ void showEndOfGame(Game& game) {
   // The summary is on screen while the file work runs, and stays if it fails or the game dies.
   console.present();
   recordFinishedGame(game);
+  game.setUnderWay(false);
   console.endLine();
   waitForEnter(console);
   showHighScores(console, game.state.scoreBoard);

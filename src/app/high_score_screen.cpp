@@ -1,5 +1,7 @@
 #include "app/high_score_screen.h"
 
+#include <string>
+
 #include "core/cp437_text.h"
 #include "core/number_forms.h"
 #include "core/run_error.h"
@@ -21,6 +23,7 @@ void showHighScores(Console& console, const ScoreBoard& board) {
   console.clearScreen();
   console.setColors(color::kBlue);
   console.printText(" High Scores - most profitable sessions");
+  console.say(" High Scores - most profitable sessions");
   console.endLine();
   for (int k = 1; k <= static_cast<int>(kScorePlaces); ++k) {
     const Row row = kFirstPlaceRow + (k - 1);
@@ -38,7 +41,12 @@ void showHighScores(Console& console, const ScoreBoard& board) {
     markStep(Step::kHighScoreScore);
     console.setColors(color::kBlack);
     console.moveCursor(row, kScoreColumn);
-    console.printText(formatUsing("£##,###.##"_cp437, place.score));
+    std::string score = formatUsing("£##,###.##"_cp437, place.score);
+    console.printText(score);
+    if (console.narrating()) {
+      std::erase(score, ' ');
+      console.say(numberWords(static_cast<float>(k)) + ". " + place.name + ", " + score);
+    }
     console.endLine();
     markStep(Step::kHighScoreShown);
   }

@@ -7,12 +7,50 @@
 #include "app/run_game.h"
 #include "app/usage_text.h"
 #include "core/exit_status.h"
+#include "platform/terminal/plain_platform.h"
 #include "platform/terminal/terminal_platform.h"
+
+namespace {
+
+// The whole game as a stream of lines on standard output: any input and output will do.
+int playPlain() {
+  using namespace cardvale;
+  std::optional<PlainPlatform> platform;
+  try {
+    platform.emplace();
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "cardvale: %s\n", failure.what());
+    return exitCode(ExitStatus::Failed);
+  }
+  std::string failed;
+  ExitStatus status = ExitStatus::Normal;
+  try {
+    Console console(*platform);
+    SeededRandom random(timeOfDaySeed());
+    Game game(console, random);
+    status = runGame(game);
+  } catch (const TerminalGone&) {
+    // The end of the input, as when the terminal goes away.
+    return exitCode(ExitStatus::TerminalGone);
+  } catch (const ErrorHandlerFailed& failure) {
+    failed = "the error screen itself failed with code " + std::to_string(failure.code);
+    status = ExitStatus::Failed;
+  } catch (const std::exception& failure) {
+    failed = failure.what();
+    status = ExitStatus::Failed;
+  }
+  platform.reset();
+  if (!failed.empty()) std::fprintf(stderr, "cardvale: %s\n", failed.c_str());
+  return exitCode(status);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace cardvale;
   ExitStatus answered = ExitStatus::Normal;
   if (answerCommandLine(argc, argv, Program::Game, answered)) return exitCode(answered);
+  if (wantsPlainStream(argc, argv)) return playPlain();
   std::string why;
   if (!terminalAvailable(why)) {
     std::fprintf(stderr, "cardvale: %s\n", why.c_str());

@@ -66,6 +66,7 @@ ExitStatus runGame(Game& game) {
   markStep(Step::kStartUp);
   try {
     startUp(game);
+    game.setUnderWay(true);
     askOpeningQuestions(game);
     game.state.playing = true;
     shuffleShoe(game);
@@ -73,9 +74,11 @@ ExitStatus runGame(Game& game) {
     showEndOfGame(game);
     return ExitStatus::Normal;
   } catch (const RunError& error) {
+    game.setUnderWay(false);
     handleRunError(game, error);
     return ExitStatus::Failed;
   } catch (const std::bad_alloc&) {
+    game.setUnderWay(false);
     // What was being built is gone by now, so the error screen has room to be shown.
     handleRunError(game, RunError{kOutOfMemory, currentStep});
     return ExitStatus::Failed;

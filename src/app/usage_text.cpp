@@ -13,8 +13,8 @@ std::string usageText(Program program) {
   const bool command = program == Program::Command;
   const std::string scoreTemplate = command ? installedFile(kTemplateFromCommand, kTemplatePath)
                                             : installedFile(kTemplateFromProgram, kTemplatePath);
-  std::string text = command ? "Usage: cardvale [--shared] [--help | --version]\n"
-                             : "Usage: cardvale [--help | --version]\n";
+  std::string text = command ? "Usage: cardvale [--shared] [--plain] [-h | --help | --version]\n"
+                             : "Usage: cardvale [--plain] [--help | --version]\n";
   text +=
       "\n"
       "Casino blackjack for the terminal. Bring \u00a320 to \u00a31,000 of chips, stake "
@@ -57,13 +57,25 @@ std::string usageText(Program program) {
         "The cardvale command picks a folder for you.\n";
   }
   text += "\n";
-  if (command) text += "  --shared   play on the shared table\n";
+  // The options' texts start in one column, after the longest option, "-h, --help".
+  if (command) text += "  --shared     play on the shared table\n";
   text +=
-      "  --help     show this and exit\n"
-      "  --version  show the version and exit\n"
+      "  --plain      the game as lines of words on standard output, one event a line,\n"
+      "               for a screen reader or a program; no window size, any terminal or\n"
+      "               pipe (a line feed is Enter)\n";
+  text += command ? "  -h, --help   show this and exit\n" : "  --help       show this and exit\n";
+  text +=
+      "  --version    show the version and exit\n"
       "\n"
       "The manual page has the rest: man 6 cardvale\n";
   return text;
+}
+
+bool wantsPlainStream(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--plain") return true;
+  }
+  return false;
 }
 
 std::string versionText() {

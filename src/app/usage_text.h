@@ -16,5 +16,7 @@ std::string versionText();
 // Answers --help or --version, whichever comes first, on standard output and gives the exit
 // status; false when neither is given (every other argument is ignored).
 bool answerCommandLine(int argc, char** argv, Program program, ExitStatus& status);
+// Whether --plain is given: the game as a stream of lines, for a screen reader or a program.
+bool wantsPlainStream(int argc, char** argv);
 
 }  // namespace cardvale

@@ -35,6 +35,7 @@ int main() {
     Console console(platform);
     SeededRandom random(webSeed());
     Game game(console, random);
+    game.underWay = setGameUnderWay;
     try {
       runGame(game);
     } catch (const ErrorHandlerFailed& failure) {

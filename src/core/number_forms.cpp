@@ -199,6 +199,12 @@ std::string formatNumber(float value, int digits) {
   return std::string(buffer, static_cast<std::size_t>(length));
 }
 
+std::string numberWords(float value) {
+  std::string text = numberText(value);
+  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  return text;
+}
+
 std::string numberText(float value) {
   return formatNumber(value, 7);
 }

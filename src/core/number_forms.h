@@ -11,6 +11,8 @@ namespace cardvale {
 std::string formatNumber(float value, int digits);
 // formatNumber(value, 7), for texts that are built rather than printed.
 std::string numberText(float value);
+// A number as a sentence says it: the print form without its sign blank ("95", "7.5", "-5").
+std::string numberWords(float value);
 // The number laid out by a picture template such as "#,###" or "£##,###.##" (in code page 437).
 std::string formatUsing(std::string_view pictureTemplate, float value);
 // Writes formatNumber(value, digits) into out, which must hold at least 32 characters, and

@@ -2,10 +2,14 @@
 
 namespace cardvale {
 
-std::uint16_t currentStep = 0;
+CARDVALE_THREAD_LOCAL std::uint16_t currentStep = 0;
 
 void raiseRunError(int code) {
   throw RunError{code, currentStep};
+}
+
+const char* failureMeaning(int code) {
+  return failureWords(code).meaning;
 }
 
 }  // namespace cardvale

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/cp437_text.h"
+#include "core/number_forms.h"
 #include "core/run_error.h"
 #include "engine/key_text.h"
 #include "engine/stake_rules.h"
@@ -23,7 +24,13 @@ void betweenHands(Game& game) {
   GameState& state = game.state;
   Console& console = game.console;
   console.setColors(color::kLightGreen, color::kGreen);
-  console.printText(" Press S to change stake, Q to quit or any other key for another hand.");
+  static constexpr char kPrompt[] =
+      " Press S to change stake, Q to quit or any other key for another hand.";
+  console.printText(kPrompt);
+  // The automatic player answers for itself.
+  if (!isAutomaticGame(state)) {
+    console.ask(Question{kPrompt, AnswerKind::StakeQuitOrHand, {}});
+  }
   console.endLine();
 
   // In automatic mode the key read is always replaced, so the loop ends on its first pass.
@@ -52,6 +59,11 @@ void changeStake(Game& game, float maxStake) {
   GameState& state = game.state;
   Console& console = game.console;
   state.stake = 0;
+  const std::string rule = console.narrating() ? stakeRule(maxStake) : std::string();
+  const std::string question =
+      console.narrating() ? std::string("Enter new stake (£ 5 - £ "_cp437) + numberWords(maxStake) +
+                                std::string(" and must be a multiple of £5) £"_cp437)
+                          : std::string();
   while (!validStake(state.stake, maxStake)) {
     console.moveCursor(kStakeQuestionRow, kTextColumn);
     console.printText("Enter new stake (£ 5 - £"_cp437);
@@ -63,7 +75,9 @@ void changeStake(Game& game, float maxStake) {
     console.printText(std::string(70, ' '));
     console.endLine();
     console.moveCursor(kStakeAnswerRow, kTextColumn);
+    console.ask(Question{question, AnswerKind::Number, rule});
     state.stake = console.inputNumber("£"_cp437, false);
+    if (!validStake(state.stake, maxStake)) console.refuse(rule);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/draw_table.h"
 #include "engine/hand_evaluation.h"
+#include "engine/narration.h"
 #include "engine/shoe.h"
 #include "engine/table_rules.h"
 #include "ui/pause_timer.h"
@@ -36,14 +37,20 @@ void dealerTurn(Game& game) {
   console.endLine();
   handTotal(state, kDealer);
   while (dealerDraws(state)) {
+    // Until the pause is over the card is not shown: it is said face down.
+    if (state.pauseSeconds > 0) console.say("The dealer draws a card face down.");
     dealCard(game, kDealer);
     // The pause comes before the new card is shown.
     pauseFor(console, state.pauseSeconds);
     handTotal(state, kDealer);
     adjustAces(state, kDealer);
     drawTable(game);
+    if (console.narrating()) {
+      console.say("The dealer's card is the " + cardWords(state, state.shoe.cardsDealt) + ".");
+    }
   }
   setBlackjackFlag(state, kDealer);
+  sayHand(game, kDealer);
 }
 
 }  // namespace cardvale

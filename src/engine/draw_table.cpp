@@ -14,6 +14,8 @@ void drawTable(Game& game) {
   markStep(Step::kTableDrawn);
   GameState& state = game.state;
   Console& console = game.console;
+  // A console that shows nothing has no table to draw: the lab's games play at the rules' speed.
+  if (!console.shown()) return;
   console.setColors(color::kWhite, color::kGreen, color::kGreen);
   console.moveCursor(kHeadingRow, kTextColumn);
   console.printText("Dealer - hand number");

@@ -26,6 +26,13 @@ struct Game {
   Console& console;
   Random& random;
   AutoPlayerHooks autoPlayer;
+  // Told when the game gets under way, past the title, and when it is over: recorded, or ended
+  // on the error screen. The page asks a visitor who leaves a game under way whether to leave.
+  void (*underWay)(bool underWay) = nullptr;
+
+  void setUnderWay(bool isUnderWay) const {
+    if (underWay) underWay(isUnderWay);
+  }
 };
 
 }  // namespace cardvale

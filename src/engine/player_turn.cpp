@@ -5,6 +5,7 @@
 #include "engine/draw_table.h"
 #include "engine/hand_evaluation.h"
 #include "engine/key_text.h"
+#include "engine/narration.h"
 #include "engine/shoe.h"
 #include "engine/table_rules.h"
 #include "ui/colors.h"
@@ -42,7 +43,18 @@ void playerTurn(Game& game) {
     handTotal(state, kPlayer);
     console.moveCursor(kPromptRow, Column{1});
     console.setColors(color::kLightGreen, color::kGreen);
-    console.printText(mayDoubleDown(state) ? kFullPrompt : kShortPrompt);
+    const bool doubleOffered = mayDoubleDown(state);
+    console.printText(doubleOffered ? kFullPrompt : kShortPrompt);
+    // The automatic player answers for itself: the question is not put to the player.
+    if (!isAutomaticGame(state)) {
+      sayHand(game, kPlayer);
+      if (console.narrating()) {
+        console.say("The dealer shows the " + cardWords(state, state.hands[kDealer].slots[1]) +
+                    ".");
+      }
+      console.ask(doubleOffered ? Question{kFullPrompt, AnswerKind::CardDoubleOrStick, {}}
+                                : Question{kShortPrompt, AnswerKind::CardOrStick, {}});
+    }
     console.endLine();
 
     state.lastKey.clear();
@@ -57,10 +69,11 @@ void playerTurn(Game& game) {
       if (keyIs(state.lastKey, 'D') && !mayDoubleDown(state)) state.lastKey.clear();
     }
 
-    if (keyIs(state.lastKey, 'C')) dealCard(game, kPlayer);
+    if (keyIs(state.lastKey, 'C')) dealAndSay(game, kPlayer);
     // A double down is one card, and then the turn ends.
     if (keyIs(state.lastKey, 'D') && mayDoubleDown(state)) {
-      dealCard(game, kPlayer);
+      console.say("You double down: twice the stake, one card.");
+      dealAndSay(game, kPlayer);
       state.lastKey = ' ';
       state.stakeMultiplier = 2;
     }

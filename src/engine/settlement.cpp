@@ -11,6 +11,7 @@ namespace {
 void settleAs(Game& game, HandOutcome outcome, const char* message, float chipsChange) {
   game.state.outcome = outcome;
   game.console.printText(message);
+  game.console.say(message);
   game.console.endLine();
   game.state.chips += chipsChange;
 }

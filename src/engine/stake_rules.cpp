@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "core/cp437_text.h"
+#include "core/number_forms.h"
+
 namespace cardvale {
 
 namespace {
@@ -20,6 +23,12 @@ bool isWholeFives(float stake) {
 
 bool validStake(float stake, float maxStake) {
   return stake >= kMinimumStake && stake <= maxStake && isWholeFives(stake);
+}
+
+std::string stakeRule(float maxStake) {
+  const std::string pound(1, "£"_cp437[0]);
+  return "a multiple of " + pound + numberWords(kStakeStep) + " from " + pound +
+         numberWords(kMinimumStake) + " to " + pound + numberWords(maxStake);
 }
 
 // The order matters: the floor and cap come before the limit of the chips held.

@@ -1,6 +1,7 @@
 #include "engine/status_line.h"
 
 #include "core/cp437_text.h"
+#include "engine/narration.h"
 #include "engine/table_rules.h"
 #include "ui/colors.h"
 #include "ui/number_printing.h"
@@ -24,6 +25,7 @@ void showStatusLine(Game& game) {
   // Three blanks cover what a longer earlier line left behind.
   console.printText("   ");
   console.endLine();
+  sayStatus(game);
   console.moveCursor(kBetweenHandsRow, Column{1});
 }
 

@@ -10,6 +10,10 @@ inline constexpr float kBustLimit = 21;
 // The dealer draws until the hand reaches 17 (an ace counting 11 included).
 inline constexpr float kDealerStandsAt = 17;
 
+// The chips a player may bring to the table, pence and all.
+inline constexpr float kFewestChips = 20;
+inline constexpr float kMostChips = 1000;
+
 // The rows of the table: the dealer's cards at the top, then the heading, the prompts and
 // results, the question between hands, the status line, and the player's cards below it.
 inline constexpr Row kDealerCardsRow{1};

@@ -1,5 +1,6 @@
 #include "launcher/folder_choice.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -16,8 +17,10 @@ namespace {
 bool isFile(const std::string& path) {
   const FollowedName followed = followTrustedLinks(path);
   struct stat status {};
-  return followed.result == FollowedName::Result::Followed &&
-         ::stat(followed.path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  return followed.result == FollowedName::Result::Followed && followed.folder.valid() &&
+         ::fstatat(followed.folder.get(), followed.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) ==
+             0 &&
+         S_ISREG(status.st_mode);
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
-// The cardvale command: answers --help and --version, picks the game folder (or the shared
-// table's, with --shared) and starts the game program in it, which then plays as in any folder.
+// The cardvale command: refuses what it does not take, answers --help and --version, picks the
+// game folder (or the shared table's, with --shared) and starts the game program in it, which
+// then plays as in any folder.
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/installed_files.h"
 #include "app/usage_text.h"
 #include "install_paths.h"
+#include "launcher/command_line.h"
 #include "launcher/folder_choice.h"
 #include "launcher/shared_table.h"
 #include "records/game_folder.h"
@@ -46,6 +49,21 @@ int fail(const std::string& why) {
 
 int main(int argc, char** argv) {
   using namespace cardvale;
+  std::string unknown;
+  auto options = commandOptions(argc, argv, unknown);
+  if (!options) {
+    // A typo would otherwise start a game of another kind than the one asked for.
+    std::fprintf(stderr, "cardvale: unknown option '%s': cardvale --help lists the options\n",
+                 printable(unknown).c_str());
+    return exitCode(ExitStatus::UnknownOption);
+  }
+  // The command line in the options' long forms, as the game program is started with it.
+  std::vector<char*> arguments{argv[0]};
+  for (std::string& option : *options) arguments.push_back(option.data());
+  arguments.push_back(nullptr);
+  argc = static_cast<int>(arguments.size()) - 1;
+  argv = arguments.data();
+
   ExitStatus status = ExitStatus::Normal;
   if (answerCommandLine(argc, argv, Program::Command, status)) return exitCode(status);
 

@@ -80,13 +80,13 @@ bool enterSharedTable(const std::string& scoreTemplate, std::string& why) {
   if (!startFolderHasScoreFile()) {
     why = "the shared table " + folder + " has no " + scoreFile +
           ": ask the administrator to copy " + scoreTemplate + " there, group " + groupName +
-          ", mode 0664";
+          ", mode 0660";
     return false;
   }
   if (::access(scoreFile.c_str(), R_OK | W_OK) != 0) {
     why = "cannot write the shared table " + folder + "/" + scoreFile + ": " +
           std::strerror(errno) + ": ask the administrator to give it to group " + groupName +
-          ", mode 0664";
+          ", mode 0660";
     return false;
   }
   if (scoreFileIsTemplate(".", scoreTemplate)) {

@@ -71,4 +71,18 @@ std::string cp437FileName(std::string_view name) {
   return out;
 }
 
+std::string cp437Words(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char code : text) {
+    const auto byte = static_cast<std::uint8_t>(code);
+    if (byte < 0x80) {
+      out.push_back(code);
+    } else {
+      appendUtf8(out, kCp437Glyphs[byte]);
+    }
+  }
+  return out;
+}
+
 }  // namespace cardvale

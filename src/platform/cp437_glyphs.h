@@ -25,4 +25,8 @@ void appendUtf8(std::string& out, char32_t codePoint);
 // its own and no place in a file name: a name holding it does not convert and goes unchanged.
 std::string cp437FileName(std::string_view name);
 
+// Words in UTF-8, for a stream of text: ASCII stands as itself (line feeds and backspaces
+// included), every other code as its glyph.
+std::string cp437Words(std::string_view text);
+
 }  // namespace cardvale

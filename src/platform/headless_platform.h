@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/narration_stream.h"
 #include "platform/platform.h"
 
 namespace cardvale {
@@ -14,6 +15,13 @@ struct ScriptEnded {};
 
 class HeadlessPlatform : public Platform {
  public:
+  HeadlessPlatform() = default;
+  // With a narration, kept as the stream of lines that the game's events make.
+  explicit HeadlessPlatform(bool narrated) : narrated_(narrated) {}
+  // The narration so far, in code page 437; empty without one.
+  const std::string& narration() const { return record_.text(); }
+  Narrator* narrator() override { return narrated_ ? &record_ : nullptr; }
+
   // Each byte becomes a key with that character code.
   void typeKeys(std::string_view characters);
   // The characters followed by Enter.
@@ -40,6 +48,8 @@ class HeadlessPlatform : public Platform {
   bool frameDue() override { return false; }
 
  private:
+  bool narrated_ = false;
+  NarrationRecord record_;
   std::deque<Key> keys_;
   double clock_ = 12 * 3600.0;
   double slept_ = 0;

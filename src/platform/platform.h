@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/narrator.h"
 #include "platform/screen.h"
 
 namespace cardvale {
@@ -46,6 +47,8 @@ class Platform {
   virtual void show(const Frame& frame) = 0;
   // Whether a frame is due while the game runs without waiting (at least 30 a second).
   virtual bool frameDue() = 0;
+  // The view that takes the game's events in words, if this platform has one.
+  virtual Narrator* narrator() { return nullptr; }
 };
 
 }  // namespace cardvale

@@ -37,6 +37,9 @@ struct Frame {
   int cursorColumn;  // 1-80
   bool cursorVisible;
   int border;  // 0-15
+  // At a wait for a key: the hidden cursor stands at the question being answered, where
+  // a terminal's screen reader looks for it.
+  bool cursorParked = false;
 };
 
 }  // namespace cardvale

@@ -59,14 +59,25 @@ int writeAll(int descriptor, const char* bytes, std::size_t count) {
   return 0;
 }
 
-// Copies the template to a score file that does not exist yet; a score file that another
-// start made meanwhile is kept.
-bool copyTemplate(const std::string& scoreTemplate, const std::string& target, std::string& why) {
-  const FileDescriptor source(::open(scoreTemplate.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!source.valid()) {
+// The template, open for reading, when it is there with something in it; else none, with the
+// reason.
+FileDescriptor openTemplate(const std::string& scoreTemplate, std::string& why) {
+  FileDescriptor source(::open(scoreTemplate.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat status {};
+  if (!source.valid() || ::fstat(source.get(), &status) != 0) {
     why = reason("cannot read the score-file template " + scoreTemplate, errno);
-    return false;
+    source.reset();
+  } else if (status.st_size == 0) {
+    why = "the score-file template " + scoreTemplate + " is empty";
+    source.reset();
   }
+  return source;
+}
+
+// Copies the open template to a score file that does not exist yet; a score file that another
+// start made meanwhile is kept.
+bool copyTemplate(const FileDescriptor& source, const std::string& scoreTemplate,
+                  const std::string& target, std::string& why) {
   FileDescriptor copy(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (!copy.valid()) {
     const int error = errno;
@@ -100,12 +111,16 @@ bool copyTemplate(const std::string& scoreTemplate, const std::string& target, s
 
 }  // namespace
 
+// The template is opened before anything is made, so that a missing one leaves no folder.
 bool prepareGameFolder(const std::string& folder, const std::string& scoreTemplate,
                        std::string& why) {
-  if (!makeFolders(folder, why)) return false;
   const std::string target = folder + "/" + std::string(kScoreFileName);
   if (exists(target)) return true;
-  return copyTemplate(scoreTemplate, target, why);
+  const FileDescriptor source = openTemplate(scoreTemplate, why);
+  if (!source.valid()) return false;
+  if (!makeFolders(folder, why)) return false;
+  if (exists(target)) return true;
+  return copyTemplate(source, scoreTemplate, target, why);
 }
 
 }  // namespace cardvale

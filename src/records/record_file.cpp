@@ -26,13 +26,12 @@ constexpr std::size_t kMaxNameLength = 255;
 constexpr std::size_t kMaxNumberItemLength = 255;
 constexpr int kEndOfFileMark = 26;
 
-// The longest file read, far above the longest the game writes (about 5.3 KB, a score table of
-// twenty names of 255 characters with their years), so that a file of another kind is refused
-// at once rather than read to its end.
-constexpr std::int64_t kMaxFileSize = 64 * 1024;
 // The longest text item read: longer than any the game writes, a name of 255 characters with the
-// automatic player's mark and the year. A table that loads so is saved within the file's bound.
+// automatic player's mark, the strategy file's name and the year (529 bytes).
 constexpr std::size_t kMaxTextLength = 1024;
+// The most bytes of the file that one item may take, the blanks, TABs and line feeds around it
+// included, which the item does not keep: a file of nothing else is not read to its end.
+constexpr std::int64_t kMaxItemSpan = 64 * 1024;
 
 // Adds a byte to a text item; one longer than the game writes makes the file not one of its own.
 void collect(std::string& text, int byte) {
@@ -40,9 +39,16 @@ void collect(std::string& text, int byte) {
   text.push_back(static_cast<char>(byte));
 }
 
-// The name as the file is found on disk: cut to 255 characters, small letters of the file's own
-// name made capitals, then spelt in UTF-8. The directory part keeps its case, since directories
-// are case-sensitive.
+// The name with its links followed, where each may be trusted; else code 75.
+FollowedName followedName(const std::string& path) {
+  FollowedName followed = followTrustedLinks(path);
+  if (followed.result != FollowedName::Result::Followed) raiseRunError(kPathAccessError);
+  return followed;
+}
+
+}  // namespace
+
+// The directory part keeps its case, since directories are case-sensitive.
 std::string diskName(std::string_view name) {
   name = name.substr(0, std::min(name.size(), kMaxNameLength));
   if (name.empty() || name.find_first_of("*?") != std::string_view::npos) {
@@ -55,15 +61,6 @@ std::string diskName(std::string_view name) {
   }
   return cp437FileName(path);
 }
-
-// The name with its links followed, where each may be trusted; else code 75.
-std::string followedName(const std::string& path) {
-  const FollowedName followed = followTrustedLinks(path);
-  if (followed.result != FollowedName::Result::Followed) raiseRunError(kPathAccessError);
-  return followed.path;
-}
-
-}  // namespace
 
 void RecordFile::requireClosed() const {
   if (isOpen()) raiseRunError(kFileAlreadyOpen);
@@ -82,14 +79,15 @@ void RecordFile::requireWriting() const {
 void RecordFile::openForReading(std::string_view name) {
   requireClosed();
   std::string path = diskName(name);
-  const std::string file = followedName(path);
+  const FollowedName file = followedName(path);
   // Without blocking: a named pipe would wait for a writer for ever. No further link: one put in
   // place since the links were checked is refused.
   FileDescriptor opened(
-      retryOnInterrupt([&] { return openWithoutLinks(file, O_RDONLY | O_NONBLOCK | O_CLOEXEC); }));
+      retryOnInterrupt([&] { return openFollowed(file, O_RDONLY | O_NONBLOCK | O_CLOEXEC); }));
   if (!opened.valid()) {
     const int error = errno;
-    if (error == ENOENT && directoryExists(folderOf(file))) raiseRunError(kFileNotFound);
+    // Missing from a folder that is there.
+    if (error == ENOENT && file.folder.valid()) raiseRunError(kFileNotFound);
     raiseRunError(openFailureCode(error));
   }
   struct stat status {};
@@ -98,13 +96,13 @@ void RecordFile::openForReading(std::string_view name) {
   if (!S_ISREG(status.st_mode)) {
     raiseRunError(S_ISDIR(status.st_mode) ? kPathAccessError : kDeviceUnavailable);
   }
-  if (status.st_size > kMaxFileSize) raiseRunError(kInputPastEnd);
   identity_ = identityOf(status);
   reading_ = std::move(opened);
   path_ = std::move(path);
   bufferCount_ = 0;
   position_ = 0;
   bufferOffset_ = 0;
+  itemStart_ = 0;
 }
 
 void RecordFile::openForWriting(std::string_view name, FileIdentity loaded) {
@@ -157,8 +155,11 @@ void RecordFile::close() {
 }
 
 // The byte at the read position, refilling the buffer from where the last one ended; -1 at the
-// end of the data.
+// end of the data. Only what the items read is read: a file may go on past them for ever.
 int RecordFile::peekByte() {
+  if (bufferOffset_ + static_cast<std::int64_t>(position_) - itemStart_ >= kMaxItemSpan) {
+    raiseRunError(kInputPastEnd);
+  }
   if (position_ == bufferCount_) {
     bufferOffset_ += static_cast<std::int64_t>(bufferCount_);
     position_ = 0;
@@ -166,8 +167,6 @@ int RecordFile::peekByte() {
     const ssize_t count = retryOnInterrupt(
         [&] { return ::pread(reading_.get(), buffer_.data(), buffer_.size(), bufferOffset_); });
     if (count < 0) raiseRunError(transferFailureCode(errno));
-    // Grown past the bound while it is read.
-    if (bufferOffset_ + count > kMaxFileSize) raiseRunError(kInputPastEnd);
     bufferCount_ = static_cast<std::size_t>(count);
     if (count == 0) return -1;
   }
@@ -176,6 +175,7 @@ int RecordFile::peekByte() {
 
 // Skips the blanks before an item; an item must then follow.
 void RecordFile::startItem() {
+  itemStart_ = bufferOffset_ + static_cast<std::int64_t>(position_);
   while (peekByte() == ' ') skipByte();
   const int next = peekByte();
   if (next < 0 || next == kEndOfFileMark) raiseRunError(kInputPastEnd);

@@ -13,6 +13,10 @@
 
 namespace cardvale {
 
+// The name as the file is found on disk: cut to 255 characters, small letters of the file's own
+// name made capitals, then spelt in UTF-8. A name that is empty or holds * or ?: code 64.
+std::string diskName(std::string_view name);
+
 class RecordFile {
  public:
   RecordFile() = default;
@@ -62,6 +66,7 @@ class RecordFile {
   std::size_t bufferCount_ = 0;
   std::size_t position_ = 0;
   std::int64_t bufferOffset_ = 0;
+  std::int64_t itemStart_ = 0;  // the file offset where the item being read began
 };
 
 }  // namespace cardvale

@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -46,32 +45,41 @@ constexpr bool kSaveThroughDraft = true;
 
 // Makes the rename of a finished file durable. Best effort: the new file is already in place,
 // and a failure here could not bring the old one back.
-void syncDirectory(const std::string& directory) {
-  const FileDescriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+void syncDirectory(int directory) {
+  const FileDescriptor folder(::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.valid()) ::fsync(folder.get());
 }
 
-// Gives the draft the old file's extended attributes, its access control list among them; false
-// when one of them cannot be had or given (the file is then written in place, keeping them).
-bool copyAttributes(const std::string& from, int to) {
+// Gives the draft the extended attributes of the old file, the one of that name in the folder,
+// its access control list among them; false when one of them cannot be had or given (the file
+// is then written in place, keeping them).
+bool copyAttributes(int folder, const std::string& fileName, int to) {
 #if defined(__EMSCRIPTEN__)
   // The browser's storage keeps no attributes.
-  static_cast<void>(from);
+  static_cast<void>(folder);
+  static_cast<void>(fileName);
   static_cast<void>(to);
   return true;
 #else
-  ssize_t size = ::llistxattr(from.c_str(), nullptr, 0);
+  // A file that its owner may only write is opened to be written, which changes nothing.
+  FileDescriptor from(
+      ::openat(folder, fileName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!from.valid() && errno == EACCES) {
+    from.reset(::openat(folder, fileName.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  }
+  if (!from.valid()) return false;
+  ssize_t size = ::flistxattr(from.get(), nullptr, 0);
   if (size < 0) return errno == ENOTSUP || errno == ENOSYS;  // none on this file system
   std::vector<char> names(static_cast<std::size_t>(size));
-  size = ::llistxattr(from.c_str(), names.data(), names.size());
+  size = ::flistxattr(from.get(), names.data(), names.size());
   if (size < 0) return false;
   std::vector<char> value;
   for (std::size_t at = 0; at < static_cast<std::size_t>(size); at += std::strlen(&names[at]) + 1) {
     const char* name = &names[at];
-    ssize_t length = ::lgetxattr(from.c_str(), name, nullptr, 0);
+    ssize_t length = ::fgetxattr(from.get(), name, nullptr, 0);
     if (length < 0) return false;
     value.resize(static_cast<std::size_t>(length));
-    length = ::lgetxattr(from.c_str(), name, value.data(), value.size());
+    length = ::fgetxattr(from.get(), name, value.data(), value.size());
     if (length < 0 ||
         ::fsetxattr(to, name, value.data(), static_cast<std::size_t>(length), 0) != 0) {
       return false;
@@ -100,41 +108,14 @@ bool missesHiddenAttributes(int draft) {
 #endif
 }
 
-// A new file of a name that no file has, reached through no link: the pattern's last six
-// characters become letters or digits chosen at random, as mkostemp chooses them.
-FileDescriptor makeUniqueDraft(std::string& pattern) {
-  constexpr std::string_view kLetters =
-      "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  constexpr std::size_t kSuffix = 6;
-  constexpr int kAttempts = 100;
-  std::random_device random;
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    for (std::size_t i = pattern.size() - kSuffix; i < pattern.size(); ++i) {
-      pattern[i] = kLetters[random() % kLetters.size()];
-    }
-    FileDescriptor file(openWithoutLinks(pattern, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (file.valid() || errno != EEXIST) return file;
-  }
-  return FileDescriptor{};
-}
-
-// A draft beside the file at target that can stand in for it: the old file's group and mode,
-// and its owner where this user may set it (a new file gets what a new file would). Its path
-// goes to draft; none is held when there can be none.
-FileDescriptor openDraft(const std::string& target, const struct stat* old, std::string& draft) {
-  std::string pattern = draftPattern(target);
-  FileDescriptor file;
-  if (::access(folderOf(target).c_str(), R_OK) == 0) {
-    file = makeUniqueDraft(pattern);
-  } else {
-    // In a folder that may not be listed, a draft of a name no later save could find would stay
-    // for good should the save be killed: this user's own draft name is taken, and where another
-    // save of this user's has it now, the file is written in place.
-    pattern = userDraftPath(target, ::geteuid());
-    file.reset(openWithoutLinks(pattern, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-  }
-  if (!file.valid()) return file;
-  const int descriptor = file.get();
+// A draft beside the file of the name in the folder that can stand in for it: the old file's
+// owner, group and mode (a new file gets what a new file would). None is made when there can be
+// none, as for another user's file where this user may not give the draft away: renamed over it,
+// the draft would make the file this user's, a shared table a member's.
+Draft openDraft(int folder, const std::string& target, const struct stat* old) {
+  Draft draft = makeDraft(folder, target, kStaleDraftAge);
+  if (!draft.file.valid()) return draft;
+  const int descriptor = draft.file.get();
   const mode_t mode = old != nullptr ? old->st_mode & 07777 : newFileMode();
   struct stat made {};
   bool kept = ::fstat(descriptor, &made) == 0;
@@ -150,16 +131,14 @@ FileDescriptor openDraft(const std::string& target, const struct stat* old, std:
   // bits; the attributes after the mode, since an access control list sets the group's bits.
   kept = kept && ::fchmod(descriptor, mode) == 0 &&
          (old == nullptr ||
-          (copyAttributes(target, descriptor) && !missesHiddenAttributes(descriptor))) &&
+          (copyAttributes(folder, target, descriptor) && !missesHiddenAttributes(descriptor))) &&
          ::fstat(descriptor, &made) == 0 && (made.st_mode & 07777) == mode &&
-         (old == nullptr || made.st_gid == old->st_gid);
+         (old == nullptr || (made.st_uid == old->st_uid && made.st_gid == old->st_gid));
   if (!kept) {
-    file.reset();
-    ::unlink(pattern.c_str());
-    return file;
+    ::unlinkat(folder, draft.name.c_str(), 0);
+    return Draft{};
   }
-  draft = std::move(pattern);
-  return file;
+  return draft;
 }
 
 // Holds back the signals that end the game (a closed terminal's hang-up among them) while a file
@@ -190,6 +169,31 @@ bool withinFileSizeLimit(off_t size) {
          static_cast<rlim_t>(size) <= limit.rlim_cur;
 }
 
+// Reserves the disk's room for the first size bytes of the file, holes included, without
+// changing its length; 0, or the failure code. Where the file system cannot reserve room beyond
+// the end, the file is lengthened as it is reserved, and given its length back should that fail
+// part way: a refused save leaves the file exactly as it was.
+int reserveRoom(int descriptor, off_t size) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  if (retryOnInterrupt([&] { return ::fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, size); }) ==
+      0) {
+    return 0;
+  }
+  if (errno != EOPNOTSUPP && errno != ENOSYS) return transferFailureCode(errno);
+#endif
+  struct stat before {};
+  if (::fstat(descriptor, &before) != 0) return transferFailureCode(errno);
+  // posix_fallocate gives its failure as its result, not in errno.
+  const int reserved = retryOnInterrupt([&] {
+    errno = ::posix_fallocate(descriptor, 0, size);
+    return errno == 0 ? 0 : -1;
+  });
+  if (reserved == 0 || errno == EOPNOTSUPP) return 0;
+  const int failure = transferFailureCode(errno);
+  static_cast<void>(::ftruncate(descriptor, before.st_size));
+  return failure;
+}
+
 // Rewrites the open file with the bytes, from its start, in one write; 0, or the failure code.
 // Before the first byte is written, the whole new contents are known to fit: the size limit is
 // checked against the new size and the room for all of it reserved, holes of the old file
@@ -200,12 +204,8 @@ int rewriteInPlace(int descriptor, std::string_view bytes) {
   const auto size = static_cast<off_t>(bytes.size());
   if (!withinFileSizeLimit(size)) return kDiskFull;
   if (size > 0) {
-    // posix_fallocate gives its failure as its result, not in errno.
-    const int reserved = retryOnInterrupt([&] {
-      errno = ::posix_fallocate(descriptor, 0, size);
-      return errno == 0 ? 0 : -1;
-    });
-    if (reserved != 0 && errno != EOPNOTSUPP) return transferFailureCode(errno);
+    const int failure = reserveRoom(descriptor, size);
+    if (failure != 0) return failure;
   }
   const HeldSignals held;
   std::size_t done = 0;
@@ -226,38 +226,50 @@ int rewriteInPlace(int descriptor, std::string_view bytes) {
 }  // namespace
 
 // The checks on the old file come first so that the codes are those of opening the named file.
-void SafeSave::start(const std::string& target, FileIdentity loaded) {
+// Every step works from the descriptor of the folder that the name's walk reached, by the file's
+// own name: a folder of the name turned into a link meanwhile leads the save nowhere else.
+void SafeSave::start(FollowedName target, FileIdentity loaded) {
+  if (!target.folder.valid()) raiseRunError(openFailureCode(target.error));
+  const int at = target.folder.get();
+  const std::string& name = target.name;
   struct stat status {};
   bool exists = false;
-  if (::lstat(target.c_str(), &status) == 0) {
+  if (::fstatat(at, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
     exists = true;
     if (S_ISDIR(status.st_mode)) raiseRunError(kPathAccessError);
     // Only an ordinary file can be replaced by the new one.
     if (!S_ISREG(status.st_mode)) raiseRunError(kDeviceUnavailable);
     // A file without write permission is read-only, also for a user the system lets write it.
     if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) raiseRunError(kPathAccessError);
-    if (::access(target.c_str(), W_OK) != 0) raiseRunError(openFailureCode(errno));
+    if (::faccessat(at, name.c_str(), W_OK, 0) != 0) raiseRunError(openFailureCode(errno));
     // Another file than the one loaded: the name was changed meanwhile, by someone else.
     if (loaded.known() && identityOf(status) != loaded) raiseRunError(kPathAccessError);
   } else if (errno != ENOENT) {
     raiseRunError(openFailureCode(errno));
-  } else if (!directoryExists(folderOf(target))) {
-    raiseRunError(kPathNotFound);
   }
 
-  // Drafts of killed saves of this user's, long untouched; strategy files have no lock under
-  // which every draft would be known to be no one's.
-  removeDrafts(folderOf(target), fileNameOf(target), kStaleDraftAge);
+  // Drafts of killed saves of this user's; strategy files have no lock under which every draft
+  // would be known to be no one's, should the file system have no locks of its own.
+  removeDrafts(at, name, kStaleDraftAge);
 
-  std::string draft;
   // A file with other names is written in place, so that every name sees the new contents.
-  FileDescriptor file = kSaveThroughDraft && (!exists || status.st_nlink == 1)
-                            ? openDraft(target, exists ? &status : nullptr, draft)
-                            : FileDescriptor{};
-  if (!file.valid()) {
+  Draft draft = kSaveThroughDraft && (!exists || status.st_nlink == 1)
+                    ? openDraft(at, name, exists ? &status : nullptr)
+                    : Draft{};
+  FileDescriptor file = std::move(draft.file);
+  if (file.valid()) {
+    // The draft's lock stays held through this second descriptor until the draft is renamed
+    // over the file or removed, after the first is closed.
+    draftHold_.reset(::fcntl(file.get(), F_DUPFD_CLOEXEC, 0));
+    if (!draftHold_.valid()) {
+      ::unlinkat(at, draft.name.c_str(), 0);
+      raiseRunError(kTooManyFiles);
+    }
+  } else {
+    draft.name.clear();
     const mode_t mode = newFileMode();
     file.reset(retryOnInterrupt(
-        [&] { return openWithoutLinks(target, O_WRONLY | O_CREAT | O_CLOEXEC, mode); }));
+        [&] { return openInFolder(at, name, O_WRONLY | O_CREAT | O_CLOEXEC, mode); }));
     if (!file.valid()) raiseRunError(openFailureCode(errno));
     struct stat opened {};
     // Changed since it was looked at: written over, it could be any file.
@@ -269,14 +281,17 @@ void SafeSave::start(const std::string& target, FileIdentity loaded) {
   expected_ = loaded;
   replaced_ = exists ? identityOf(status) : FileIdentity{};
   file_ = std::move(file);
-  draftPath_ = std::move(draft);
-  target_ = target;
+  folder_ = std::move(target.folder);
+  draftName_ = std::move(draft.name);
+  target_ = std::move(target.name);
 }
 
 void SafeSave::discard() noexcept {
   file_.reset();
-  if (!draftPath_.empty()) ::unlink(draftPath_.c_str());
-  draftPath_.clear();
+  if (!draftName_.empty()) ::unlinkat(folder_.get(), draftName_.c_str(), 0);
+  draftHold_.reset();
+  folder_.reset();
+  draftName_.clear();
   contents_.clear();
   target_.clear();
   expected_ = {};
@@ -293,7 +308,7 @@ void SafeSave::fail(int code) {
 void SafeSave::write(std::string_view bytes) {
   if (bytes.empty()) return;
   contents_.append(bytes);
-  if (draftPath_.empty()) return;
+  if (draftName_.empty()) return;
   // A short write is carried on where it stopped; the write after it says why, if anything.
   while (!bytes.empty()) {
     const ssize_t written =
@@ -306,7 +321,8 @@ void SafeSave::write(std::string_view bytes) {
 
 // Writes the contents over the file that was at the name when the save began, in place.
 void SafeSave::rewriteTargetInPlace() {
-  file_.reset(retryOnInterrupt([&] { return openWithoutLinks(target_, O_WRONLY | O_CLOEXEC); }));
+  file_.reset(
+      retryOnInterrupt([&] { return openInFolder(folder_.get(), target_, O_WRONLY | O_CLOEXEC); }));
   if (!file_.valid()) fail(openFailureCode(errno));
   struct stat opened {};
   if (::fstat(file_.get(), &opened) != 0 || identityOf(opened) != replaced_) {
@@ -318,35 +334,37 @@ void SafeSave::rewriteTargetInPlace() {
 }
 
 void SafeSave::finish() {
-  if (draftPath_.empty()) {
+  if (draftName_.empty()) {
     const int failure = rewriteInPlace(file_.get(), contents_);
     if (failure != 0) fail(failure);
   } else if (::fsync(file_.get()) != 0) {
     fail(transferFailureCode(errno));
   }
   if (const int error = file_.close(); error != 0) fail(transferFailureCode(error));
-  if (!draftPath_.empty()) {
+  if (!draftName_.empty()) {
+    const int at = folder_.get();
     // Not over another file than the one loaded, should the name have been changed meanwhile.
     struct stat status {};
-    if (expected_.known() && ::lstat(target_.c_str(), &status) == 0 &&
+    if (expected_.known() && ::fstatat(at, target_.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
         identityOf(status) != expected_) {
       fail(kPathAccessError);
     }
-    if (::rename(draftPath_.c_str(), target_.c_str()) == 0) {
-      syncDirectory(folderOf(target_));
+    if (::renameat(at, draftName_.c_str(), at, target_.c_str()) == 0) {
+      syncDirectory(at);
     } else if (const int error = errno;
                (error == EPERM || error == EACCES || error == EBUSY || error == EXDEV) &&
                replaced_.known()) {
       // Refused where the file itself may still be written: another user's file in a sticky
       // folder, a file mounted on its name, a name on another file system.
-      ::unlink(draftPath_.c_str());
-      draftPath_.clear();
+      ::unlinkat(at, draftName_.c_str(), 0);
+      draftName_.clear();
+      draftHold_.reset();
       rewriteTargetInPlace();
     } else {
       fail(openFailureCode(error));
     }
   }
-  draftPath_.clear();  // the draft is the file now
+  draftName_.clear();  // the draft is the file now
   discard();
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/file_descriptor.h"
 #include "records/file_identity.h"
+#include "records/trusted_links.h"
 
 namespace cardvale {
 
@@ -24,7 +25,7 @@ class SafeSave {
   // Starts a save of the file at target, a name whose links were followed, made if it is
   // missing; the codes are those of opening the file for writing. Given the file that was
   // loaded, it is refused with code 75, the file untouched, when the name now leads to another.
-  void start(const std::string& target, FileIdentity loaded);
+  void start(FollowedName target, FileIdentity loaded);
   // Adds the bytes to the new contents; a failure throws the save away and raises its code.
   void write(std::string_view bytes);
   // Puts the new contents in place of the old; a failure throws the save away, old file kept,
@@ -39,12 +40,14 @@ class SafeSave {
   void rewriteTargetInPlace();
   [[noreturn]] void fail(int code);
 
-  FileDescriptor file_;    // the draft, or the file itself when it is rewritten in place
-  std::string target_;     // the file the new one replaces
-  std::string draftPath_;  // the draft while it is being written; empty when written in place
-  std::string contents_;   // all that was written: what finish() writes over a file in place
-  FileIdentity expected_;  // the file that the new one must replace, where it is known
-  FileIdentity replaced_;  // the file at the name when the save began
+  FileDescriptor file_;       // the draft, or the file itself when it is rewritten in place
+  FileDescriptor draftHold_;  // the draft again, holding its lock after file_ is closed
+  FileDescriptor folder_;     // the folder of both, as the name's walk reached it
+  std::string target_;        // the name in it of the file the new one replaces
+  std::string draftName_;     // the draft's name while it is written; empty when written in place
+  std::string contents_;      // all that was written: what finish() writes over a file in place
+  FileIdentity expected_;     // the file that the new one must replace, where it is known
+  FileIdentity replaced_;     // the file at the name when the save began
 };
 
 }  // namespace cardvale

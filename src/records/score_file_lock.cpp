@@ -15,7 +15,6 @@
 #include "core/run_error.h"
 #include "records/draft_file.h"
 #include "records/file_identity.h"
-#include "records/path_parts.h"
 #include "records/record_file.h"
 #include "records/score_file.h"
 #include "records/trusted_links.h"
@@ -79,14 +78,14 @@ ScoreFileLock::ScoreFileLock(const LockWaitNotice& notice) {
   const auto started = std::chrono::steady_clock::now();
   const auto deadline = started + kLongestWait;
   WaitTeller teller(notice, started);
-  std::string file;
+  FollowedName name;
   for (;;) {
-    const FollowedName name = followTrustedLinks(std::string(kScoreFileName));
-    // Nothing to lock: the load then says what is wrong with the file.
+    name = followTrustedLinks(std::string(kScoreFileName));
+    // Nothing to lock: the load then says what is wrong with the file. The file is opened, and
+    // looked at again after the lock, by its own name in the folder that the walk reached.
     if (name.result != FollowedName::Result::Followed) return;
-    file = name.path;
-    FileDescriptor opened(retryOnInterrupt(
-        [&] { return openWithoutLinks(file, O_RDONLY | O_NONBLOCK | O_CLOEXEC); }));
+    FileDescriptor opened(
+        retryOnInterrupt([&] { return openFollowed(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC); }));
     if (!opened.valid()) return;
     struct stat locked {};
     if (::fstat(opened.get(), &locked) != 0 || !S_ISREG(locked.st_mode)) return;
@@ -105,15 +104,16 @@ ScoreFileLock::ScoreFileLock(const LockWaitNotice& notice) {
     }
     if (result != 0) return;  // a file system without locks: go on as a lone game would
     struct stat named {};
-    if (::stat(file.c_str(), &named) == 0 && identityOf(named) == identityOf(locked)) {
+    if (::fstatat(name.folder.get(), name.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        identityOf(named) == identityOf(locked)) {
       descriptor_ = std::move(opened);
       break;
     }
   }
 
   // Every save of the score file happens under this lock, so a draft found now beside the file
-  // is no one's. A folder that may not be listed is left as it is.
-  removeDrafts(folderOf(file), fileNameOf(file));
+  // is no one's, on a file system without locks too.
+  removeDrafts(name.folder.get(), name.name);
 }
 
 void ScoreFileLock::release() {

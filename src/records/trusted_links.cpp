@@ -3,10 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-#include <linux/openat2.h>
-#include <sys/syscall.h>
-#endif
 
 #include <cerrno>
 #include <deque>
@@ -55,72 +51,149 @@ bool trustedLinkOwner(uid_t owner) {
   return owner == ::geteuid() || owner == 0;
 }
 
+// A folder's descriptor that serves only to look up names in it.
+#if defined(__EMSCRIPTEN__)
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#endif
+
+// One part of a name as found in its folder: what it is (a link itself, not what it names) and a
+// descriptor of it, to be walked through or read; not there, and errno, when nothing can be
+// found.
+struct Part {
+  bool there = false;
+  int error = 0;
+  FileDescriptor found;
+  struct stat status {};
+};
+
+Part lookUp(int folder, const std::string& part) {
+  Part looked;
+#if defined(__EMSCRIPTEN__)
+  // The browser's storage holds no links: a folder is opened to be walked through, anything else
+  // only looked at.
+  looked.there = ::fstatat(folder, part.c_str(), &looked.status, AT_SYMLINK_NOFOLLOW) == 0;
+  if (looked.there && S_ISDIR(looked.status.st_mode)) {
+    looked.found.reset(::openat(folder, part.c_str(), kFolderFlags | O_NOFOLLOW));
+    looked.there = looked.found.valid();
+  }
+#else
+  looked.found.reset(::openat(folder, part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  looked.there = looked.found.valid() && ::fstat(looked.found.get(), &looked.status) == 0;
+#endif
+  if (!looked.there) looked.error = errno;
+  return looked;
+}
+
+// The destination of the link that was looked up, read from that very link; empty when it
+// cannot be read.
+std::string destinationOf(const Part& link, int folder, const std::string& part) {
+  std::vector<char> target(
+      static_cast<std::size_t>(link.status.st_size > 0 ? link.status.st_size : 255) + 1);
+#if defined(__EMSCRIPTEN__)
+  const ssize_t length = ::readlinkat(folder, part.c_str(), target.data(), target.size());
+#else
+  static_cast<void>(folder);
+  static_cast<void>(part);
+  const ssize_t length = ::readlinkat(link.found.get(), "", target.data(), target.size());
+#endif
+  if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return {};
+  return std::string(target.data(), static_cast<std::size_t>(length));
+}
+
 }  // namespace
 
-// The name is taken apart and built again part by part. Each part already built holds no link,
-// so ".." after it is the folder above it, as the system would find it.
+// The name is taken apart and built again part by part, each part found in the folder reached
+// before it. Each part already built holds no link, so ".." after it is the folder above it, as
+// the system would find it.
 FollowedName followTrustedLinks(const std::string& path) {
-  FollowedName name{path.empty() || path.front() != '/' ? "" : "/", FollowedName::Result::Followed};
+  const bool absolute = !path.empty() && path.front() == '/';
+  FollowedName name;
+  name.path = absolute ? "/" : "";
+  FileDescriptor folder(::open(absolute ? "/" : ".", kFolderFlags));
+  name.name = ".";
+  if (!folder.valid()) name.error = errno;
   std::deque<std::string> parts;
   pushParts(path, parts);
   int links = 0;
-  while (!parts.empty()) {
+  while (!parts.empty() && folder.valid()) {
     std::string part = std::move(parts.front());
     parts.pop_front();
     if (part == "..") {
       name.path = parentOf(name.path);
+      folder.reset(::openat(folder.get(), "..", kFolderFlags));
+      if (!folder.valid()) name.error = errno;
       continue;
     }
     const std::string next = joined(name.path, part);
-    struct stat status {};
-    if (::lstat(next.c_str(), &status) != 0) {
-      // Missing, or not to be looked into: the open that follows tells what is wrong.
+    Part looked = lookUp(folder.get(), part);
+    if (!looked.there) {
+      // Missing, or not to be looked into: the open that follows tells what is wrong. A missing
+      // file in a folder that is there is reached, to be made.
       name.path = next;
       for (const std::string& rest : parts) name.path = joined(name.path, rest);
+      name.name = std::move(part);
+      if (!parts.empty() || looked.error != ENOENT) {
+        name.error = looked.error;
+        folder.reset();
+      }
       break;
     }
-    if (!S_ISLNK(status.st_mode)) {
+    if (!S_ISLNK(looked.status.st_mode)) {
       name.path = next;
+      name.name = std::move(part);
+      if (parts.empty()) break;
+      if (!S_ISDIR(looked.status.st_mode)) {
+        for (const std::string& rest : parts) name.path = joined(name.path, rest);
+        name.error = ENOTDIR;
+        folder.reset();
+        break;
+      }
+      folder = std::move(looked.found);
+      name.name = ".";
       continue;
     }
     if (++links > kMaxLinks) {
       name.result = FollowedName::Result::TooManyLinks;
       return name;
     }
-    if (!trustedLinkOwner(status.st_uid)) {
+    if (!trustedLinkOwner(looked.status.st_uid)) {
       name.result = FollowedName::Result::Untrusted;
       name.path = next;
       return name;
     }
-    std::vector<char> target(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) +
-                             1);
-    const ssize_t length = ::readlink(next.c_str(), target.data(), target.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
-      // Changed since it was looked at: refused, as a link not to be followed.
+    const std::string destination = destinationOf(looked, folder.get(), part);
+    if (destination.empty()) {
+      // Gone since it was looked up: refused, as a link not to be followed.
       name.result = FollowedName::Result::Untrusted;
       name.path = next;
       return name;
     }
-    const std::string destination(target.data(), static_cast<std::size_t>(length));
     // A link's destination is relative to the folder that holds the link.
-    if (destination.front() == '/') name.path = "/";
+    if (destination.front() == '/') {
+      name.path = "/";
+      folder.reset(::open("/", kFolderFlags));
+      if (!folder.valid()) name.error = errno;
+    }
+    name.name = ".";
     pushParts(destination, parts);
   }
   if (name.path.empty()) name.path = ".";
+  name.folder = std::move(folder);
   return name;
 }
 
-int openWithoutLinks(const std::string& path, int flags, mode_t mode) {
-#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(SYS_openat2)
-  open_how how{};
-  how.flags = static_cast<unsigned>(flags | O_NOFOLLOW);
-  how.mode = (flags & O_CREAT) != 0 ? mode : 0u;
-  how.resolve = RESOLVE_NO_SYMLINKS;
-  const long opened = ::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
-  // An older system, or one whose sandbox forbids the call: the plain open below.
-  if (opened >= 0 || (errno != ENOSYS && errno != EPERM)) return static_cast<int>(opened);
-#endif
-  return ::open(path.c_str(), flags | O_NOFOLLOW, mode);
+int openInFolder(int folder, const std::string& name, int flags, mode_t mode) {
+  return ::openat(folder, name.c_str(), flags | O_NOFOLLOW, mode);
+}
+
+int openFollowed(const FollowedName& name, int flags, mode_t mode) {
+  if (!name.folder.valid()) {
+    errno = name.error;
+    return -1;
+  }
+  return openInFolder(name.folder.get(), name.name, flags, mode);
 }
 
 }  // namespace cardvale

@@ -19,7 +19,12 @@ constexpr const char* kExtension = ".KST";
 
 // Asks for a file name while none is set, then appends the extension.
 void nameFile(Console& console, Strategy& strategy, const char* prompt) {
-  while (strategy.fileName.empty()) strategy.fileName = console.inputText(prompt, false);
+  static constexpr std::string_view kNameRule = "a file name that is not blank";
+  while (strategy.fileName.empty()) {
+    console.ask(Question{prompt, AnswerKind::Line, kNameRule});
+    strategy.fileName = console.inputText(prompt, false);
+    if (strategy.fileName.empty()) console.refuse(kNameRule);
+  }
   strategy.fileName += kExtension;
 }
 
@@ -71,6 +76,7 @@ void loadStrategy(Game& game) {
   console.printText(" ");
   console.printText(header);
   console.printText(" loaded in.");
+  console.say(header + " loaded in.");
   console.endLine();
   // The player reads the message before the first shuffle clears it.
   waitForEnter(console);

@@ -3,6 +3,7 @@
 // its own, made from a number only through a check, so that no other number can stand in for
 // one; the first eight are also the backgrounds and borders.
 #include "core/run_error.h"
+#include "platform/text_look.h"
 
 namespace cardvale {
 
@@ -47,6 +48,9 @@ inline constexpr Color kLightRed{12};
 inline constexpr Color kLightMagenta{13};
 inline constexpr Color kYellow{14};
 inline constexpr Color kWhite{15};
+
+// How each colour looks: the exact RGB of the VGA text palette, as "#rrggbb", by number.
+inline constexpr const PaletteTexts& kRgb = kVgaPaletteTexts;
 
 }  // namespace color
 }  // namespace cardvale

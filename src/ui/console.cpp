@@ -58,7 +58,8 @@ constexpr std::uint8_t kEscape = 27;
 
 }  // namespace
 
-Console::Console(Platform& platform) : platform_(platform) {}
+Console::Console(Platform& platform, Display display)
+    : platform_(platform), shown_(display == Display::Shown), narrator_(platform.narrator()) {}
 
 void Console::setTextMode() {
   if (textMode_) return;
@@ -70,6 +71,13 @@ void Console::setTextMode() {
 }
 
 void Console::clearScreen() {
+  if (!shown_) {
+    row_ = 1;
+    column_ = 1;
+    wrapPending_ = false;
+    noteOutput();
+    return;
+  }
   ScreenCell blank{' ', static_cast<std::uint8_t>(foreground_),
                    static_cast<std::uint8_t>(background_)};
   // One row cell by cell, then copies of it: much faster than filling three-byte cells.
@@ -81,10 +89,16 @@ void Console::clearScreen() {
   row_ = 1;
   column_ = 1;
   wrapPending_ = false;
+  focusRow_ = 0;
   noteOutput();
 }
 
 void Console::printItem(const char* characters, std::size_t length) {
+  // Unseen, an item only counts as output, so that the polls between items stay apart.
+  if (!shown_) {
+    noteOutput();
+    return;
+  }
   // An item that ends before column 80, with no scroll owed, is written straight into its row:
   // the fit rule cannot move it and none of its characters wraps.
   if (!wrapPending_ && length <= static_cast<std::size_t>(kColumns - column_)) {
@@ -154,6 +168,10 @@ void Console::fillRow(const char* characters, std::size_t length) {
 
 void Console::printBlanks(int n) {
   checkRange(n, kColumns - 1);
+  if (!shown_) {
+    noteOutput();
+    return;
+  }
   for (int i = 0; i < n; ++i) {
     putCharacter(' ');
     if (wrapPending_ && i + 1 < n) performPendingScroll();
@@ -232,7 +250,9 @@ std::string Console::readLine(std::string_view prompt, bool questionMark) {
     putCharacter(shown[i]);
     if (wrapPending_ && i + 1 < shown.size()) performPendingScroll();
   }
+  // The typing cursor, shown, stands at the question now.
   cursorVisible_ = true;
+  focusRow_ = 0;
   std::string line;
   for (;;) {
     std::optional<Key> key = platform_.takeKey();
@@ -247,18 +267,22 @@ std::string Console::readLine(std::string_view prompt, bool questionMark) {
       if (!line.empty()) {
         line.pop_back();
         eraseBack();
+        if (narrator_) narrator_->erased();
       }
     } else if (key->character == kEscape) {
       while (!line.empty()) {
         line.pop_back();
         eraseBack();
+        if (narrator_) narrator_->erased();
       }
     } else if (key->character != 0 && line.size() < kMaxLineLength) {
       line.push_back(static_cast<char>(key->character));
       putCharacter(static_cast<char>(key->character));
+      if (narrator_) narrator_->typed(static_cast<char>(key->character));
     }
   }
   cursorVisible_ = false;
+  if (narrator_) narrator_->entered();
   endLine();
   return line;
 }
@@ -276,7 +300,7 @@ std::string Console::pollKey() {
   // A second empty poll in a row, with nothing drawn between, is a loop waiting for a key:
   // block in the platform instead of spinning.
   if (!key && lastPollEmpty_) {
-    present();
+    presentWaiting();
     platform_.waitForKey();
     key = platform_.takeKey();
   }
@@ -310,6 +334,49 @@ void Console::sleepFor(double seconds) {
 
 void Console::present() {
   platform_.show(Frame{screen_, row_, column_, cursorVisible_, border_});
+}
+
+void Console::presentWaiting() {
+  if (focusRow_ == 0) {
+    present();
+    return;
+  }
+  Frame frame{screen_, focusRow_, focusColumn_, false, border_};
+  frame.cursorParked = true;
+  platform_.show(frame);
+}
+
+namespace {
+
+// The text without the blanks around it.
+std::string_view trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+void Console::say(std::string_view line) {
+  if (narrator_) narrator_->say(trimmed(line));
+}
+
+void Console::refuse(std::string_view rule) {
+  if (narrator_) narrator_->say("Refused: the answer must be " + std::string(trimmed(rule)) + ".");
+}
+
+void Console::ask(const Question& question) {
+  if (!isLineAnswer(question.kind)) {
+    // The cursor is at the end of the question just printed, or past it by its trailing blanks.
+    const std::size_t end = question.text.find_last_not_of(' ');
+    const int blanks =
+        static_cast<int>(question.text.size() - (end == std::string_view::npos ? 0 : end + 1));
+    focusRow_ = row_;
+    focusColumn_ = std::clamp(column_ - blanks, 1, kColumns);
+  }
+  if (narrator_) {
+    narrator_->ask(Question{trimmed(question.text), question.kind, trimmed(question.answers)});
+  }
 }
 
 void Console::checkFrame() {

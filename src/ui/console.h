@@ -14,9 +14,14 @@
 
 namespace cardvale {
 
+// Whether the console keeps its grid. One that shows nothing (the strategy lab's games, which
+// no one watches) moves its cursor and colours as any other but writes no cell, so that the
+// rules run at the speed of the rules alone.
+enum class Display { Shown, Unseen };
+
 class Console {
  public:
-  explicit Console(Platform& platform);
+  explicit Console(Platform& platform, Display display = Display::Shown);
 
   // Selects the colour text screen; the first call clears it to grey on black.
   void setTextMode();
@@ -70,7 +75,21 @@ class Console {
   // Brings the display up to date.
   void present();
 
+  // The game's events in words, for the platform's narrator if it has one. The blanks around a
+  // text are left out.
+  void say(std::string_view line);
+  // A question now asked. A question of one key is asked right after its text is printed: the
+  // cursor stands at its end (trailing blanks not counted) at every wait until the next question
+  // or the next clear, so that a terminal's screen reader finds it there.
+  void ask(const Question& question);
+  // An answer refused, with the rule it broke: "a multiple of £5 from £5 to £25".
+  void refuse(std::string_view rule);
+  // Whether a platform takes the events: the routines that build a line of words for it skip
+  // the work when none does.
+  bool narrating() const { return narrator_ != nullptr; }
+
   const Screen& screen() const { return screen_; }
+  bool shown() const { return shown_; }
   Row cursorRow() const { return Row{row_}; }
   Column cursorColumn() const { return Column{column_}; }
   Color foreground() const { return Color::fromNumber(foreground_); }
@@ -106,10 +125,13 @@ class Console {
     ++opsSinceFrameCheck_;
   }
   [[gnu::noinline]] void checkFrame();
+  // Brings the display up to date before a wait for a key, the cursor at the question asked.
+  void presentWaiting();
 
   static constexpr unsigned kOpsPerFrameCheck = 64;
 
   Platform& platform_;
+  bool shown_ = true;
   Screen screen_{};
   bool textMode_ = false;
   int foreground_ = 7;
@@ -119,6 +141,10 @@ class Console {
   int column_ = 1;
   bool wrapPending_ = false;
   bool cursorVisible_ = false;
+  // Where the question of one key being answered ends; row 0 when there is none.
+  int focusRow_ = 0;
+  int focusColumn_ = 0;
+  Narrator* narrator_ = nullptr;
   bool lastPollEmpty_ = false;
   unsigned opsSinceFrameCheck_ = 0;
 };

@@ -33,6 +33,7 @@ void pauseFor(Console& console, float seconds) {
       console.setColors(color::kRed);
       console.printText("Timing Error! Game continues.");
       console.endLine();
+      console.say("Timing Error! Game continues.");
     }
     // One sleep to the reading that ends the pause; a sleep ends early when the clock is set.
     float untilMidnight = std::max(kMidnight - (start + elapsed), kShortestSleep);

@@ -10,7 +10,9 @@ void showShufflingScreen(Console& console, float seconds) {
   console.setColors(color::kWhite, color::kGreen, color::kGreen);
   console.clearScreen();
   console.moveCursor(Row{10}, Column{5});
-  console.printText("The dealer is now shuffling his four packs of cards...");
+  static constexpr char kShuffling[] = "The dealer is now shuffling his four packs of cards...";
+  console.printText(kShuffling);
+  console.say(kShuffling);
   console.endLine();
   pauseFor(console, seconds);
 }

@@ -19,4 +19,21 @@ constexpr char suitGlyph(Suit suit) {
   return static_cast<char>(2 + static_cast<int>(suit));
 }
 
+// The suit's name, as a card is said in words: "Three of diamonds".
+constexpr const char* suitName(Suit suit) {
+  switch (suit) {
+    case Suit::Hearts:
+      return "hearts";
+    case Suit::Diamonds:
+      return "diamonds";
+    case Suit::Clubs:
+      return "clubs";
+    case Suit::Spades:
+      return "spades";
+    case Suit::None:
+      break;
+  }
+  return "no suit";
+}
+
 }  // namespace cardvale

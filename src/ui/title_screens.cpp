@@ -1,5 +1,6 @@
 #include "ui/title_screens.h"
 
+#include "core/number_forms.h"
 #include "core/random.h"
 #include "core/run_error.h"
 #include "ui/colors.h"
@@ -44,6 +45,10 @@ void showTitleBanner(Console& console, Random& random, const BannerText& banner)
   console.endLine();
   drawShadeRow(console, random, banner);
   drawShadeRow(console, random, banner);
+  if (console.narrating()) {
+    console.say(banner.title + " v" + numberWords(banner.version) + ", (c) " +
+                numberWords(banner.year) + " " + banner.creditName);
+  }
 }
 
 // A row of 80 shade characters, each red or black at random.
@@ -72,7 +77,10 @@ void showRules(Console& console) {
       " at 17 or more.",
   };
   for (const char* line : kRules) {
-    if (line) console.printText(line);
+    if (line) {
+      console.printText(line);
+      console.say(line);
+    }
     console.endLine();
   }
 }
@@ -82,7 +90,12 @@ void waitForEnter(Console& console) {
   markStep(Step::kWaitForEnter);
   console.setForeground(color::kBlack);
   console.endLine();
-  console.inputText(" Press Enter to continue", false);
+  askEnter(console, " Press Enter to continue");
+}
+
+void askEnter(Console& console, std::string_view prompt) {
+  console.ask(Question{prompt, AnswerKind::Enter, {}});
+  console.inputText(prompt, false);
 }
 
 namespace {
@@ -105,6 +118,7 @@ void showCreditsHeading(Console& console, const BannerText& banner) {
   console.printText("Thanks for playing ");
   console.printText(banner.title);
   console.printText(" - I hope you enjoyed it.");
+  console.say("Thanks for playing " + banner.title + " - I hope you enjoyed it.");
   console.endLine();
   console.endLine();
 }
@@ -119,6 +133,8 @@ void showMoreGames(Console& console) {
   console.printText("Latest versions of this game, those below and others can be downloaded at");
   console.endLine();
   console.printText(kDownloadAddress);
+  console.say("Latest versions of this game, those below and others can be downloaded at " +
+              std::string(kDownloadAddress));
   console.endLine();
   console.endLine();
 
@@ -146,8 +162,10 @@ void showDisclaimer(Console& console) {
       "or any indirect or consequential loss arising out of the use of this software",
       kLastLine,
   };
+  console.say("Disclaimer");
   for (const char* line : kDisclaimer) {
     console.printText(line);
+    console.say(line);
     console.endLine();
   }
   console.endLine();
@@ -166,7 +184,7 @@ void showCredits(Console& console, const BannerText& banner) {
 
 void askToFinish(Console& console) {
   console.setForeground(color::kBlack);
-  console.inputText("Press Enter to finish", false);
+  askEnter(console, "Press Enter to finish");
 }
 
 }  // namespace cardvale

@@ -1,6 +1,7 @@
 #pragma once
 // The title banner, the rules, the press-Enter pause and the credits screen.
 #include <string>
+#include <string_view>
 
 namespace cardvale {
 
@@ -23,6 +24,8 @@ void showTitleBanner(Console& console, Random& random, const BannerText& banner)
 void drawShadeRow(Console& console, Random& random, const BannerText& banner);
 void showRules(Console& console);
 void waitForEnter(Console& console);
+// Asks a question that Enter answers, and reads the line; whatever is typed is dropped.
+void askEnter(Console& console, std::string_view prompt);
 void showCredits(Console& console, const BannerText& banner);
 // The game's last question, in black, after the credits or a run error's report.
 void askToFinish(Console& console);

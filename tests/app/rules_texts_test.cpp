@@ -7,10 +7,15 @@
 #include <iterator>
 #include <string>
 
+#include "app/run_game.h"
 #include "engine/stake_rules.h"
 #include "engine/table_rules.h"
+#include "platform/cp437_glyphs.h"
 #include "platform/headless_platform.h"
 #include "support/screen_rows.h"
+#include "support/script_end.h"
+#include "support/sequence_random.h"
+#include "support/temp_directory.h"
 #include "ui/console.h"
 #include "ui/title_screens.h"
 
@@ -48,6 +53,15 @@ std::string pounds(float number, const std::string& sign) {
   return sign + whole(number);
 }
 
+// A whole number with its thousands set apart by commas, as the questions write chips.
+std::string grouped(float number) {
+  std::string digits = whole(number);
+  for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+    digits.insert(static_cast<std::size_t>(at), ",");
+  }
+  return digits;
+}
+
 TEST(RulesTexts, EachTextQuotesTheNumbersTheGamePlaysBy) {
   const std::string rules = rulesScreen();
   const std::string manual = sourceFile("man/cardvale.6.in");
@@ -77,6 +91,40 @@ TEST(RulesTexts, EachTextQuotesTheNumbersTheGamePlaysBy) {
   };
   for (const Case& c : cases) {
     EXPECT_NE(c.text.find(c.quote), std::string::npos) << c.where << " does not say: " << c.quote;
+  }
+}
+
+// The opening questions as the narration says them, each of the chips, the stake and who plays
+// refused once, in UTF-8.
+class NarratedRules : public InTempDirectory {
+ protected:
+  std::string narration() {
+    HeadlessPlatform platform(true);
+    Console console(platform);
+    SequenceRandom random({0.0f});
+    Game game(console, random);
+    for (const char* answer : {"", "Ann", "19", "100", "7", "5", "3"}) platform.typeLine(answer);
+    testing::runsToEnd([&] { runGame(game); });
+    return cp437Words(platform.narration());
+  }
+};
+
+TEST_F(NarratedRules, TheQuestionsAndTheirRefusalsQuoteTheNumbersTheGamePlaysBy) {
+  const std::string said = narration();
+  const std::string fewest = pounds(kFewestChips, "£");
+  const std::string most = "£" + grouped(kMostChips);
+  const std::string quotes[] = {
+      "How much money do you want to take to the casino? (" + fewest + "-" + most + ")",
+      "Refused: the answer must be an amount from " + fewest + " to " + most + ".",
+      "How much do you want to stake on each hand (" + pounds(kMinimumStake, "£") + "-" +
+          pounds(kFirstMaximumStake, "£") + ")",
+      "Refused: the answer must be a multiple of " + pounds(kMinimumStake, "£") + " from " +
+          pounds(kMinimumStake, "£") + " to " + pounds(kFirstMaximumStake, "£") + ".",
+      "Refused: the answer must be " + whole(kFirstModeAnswer) + " or " + whole(kLastModeAnswer) +
+          ".",
+  };
+  for (const std::string& quote : quotes) {
+    EXPECT_NE(said.find(quote), std::string::npos) << "the narration does not say: " << quote;
   }
 }
 

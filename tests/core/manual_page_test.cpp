@@ -4,10 +4,13 @@
 // the statuses it ends with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,6 +92,68 @@ TEST(ManualPage, ExplainsExactlyTheFailureCodes) {
   }
   const std::set<int> codes(std::begin(kAllFailureCodes), std::end(kAllFailureCodes));
   EXPECT_EQ(listed, codes);
+}
+
+// The page's text without its requests: .B, .BR and .I give their words (the words of .BR run
+// together, as the fonts alternate), every other request is left out, and lines are joined.
+std::string plainText(const std::string& roff) {
+  std::string text;
+  std::istringstream lines(roff);
+  const std::regex word(R"re("([^"]*)"|(\S+))re");
+  for (std::string line; std::getline(lines, line);) {
+    std::string words = line;
+    if (!line.empty() && line[0] == '.') {
+      const bool run = line.rfind(".BR ", 0) == 0;
+      if (!run && line.rfind(".B ", 0) != 0 && line.rfind(".I ", 0) != 0) continue;
+      words.clear();
+      const std::string rest = line.substr(line.find(' ') + 1);
+      for (std::sregex_iterator w(rest.begin(), rest.end(), word), end; w != end; ++w) {
+        if (!run && !words.empty()) words += ' ';
+        words += (*w)[1].matched ? (*w)[1].str() : (*w)[2].str();
+      }
+    }
+    if (!text.empty() && !words.empty() && words[0] != ',' && words[0] != '.') text += ' ';
+    text += words;
+  }
+  return text;
+}
+
+std::string lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// What the error screen's narration says of a code is what the page says of it.
+TEST(ManualPage, SaysWhatEachFailureCodeMeansInTheNarrationsWords) {
+  const std::string codes =
+      section(manualPage(), "The codes:", "When the error screen itself fails");
+  // Each entry: its heading's numbers, then its text.
+  std::vector<std::pair<std::vector<int>, std::string>> entries;
+  const std::regex entry(R"(\.TP\n\.BR? ([^\n]*)\n((?:[^\n]*\n)*?)(?=\.TP\n|\.PP\n|$))");
+  for (std::sregex_iterator e(codes.begin(), codes.end(), entry), end; e != end; ++e) {
+    std::vector<int> numbers;
+    const std::string heading = (*e)[1];
+    const std::regex number(R"(\d+)");
+    for (std::sregex_iterator n(heading.begin(), heading.end(), number), none; n != none; ++n) {
+      numbers.push_back(std::stoi(n->str()));
+    }
+    entries.emplace_back(numbers, lowered(plainText((*e)[2])));
+  }
+  for (int code : kAllFailureCodes) {
+    const FailureWords words = failureWords(code);
+    ASSERT_NE(std::string(words.meaning), "") << code;
+    ASSERT_NE(std::string(words.advice), "") << code;
+    const auto found = std::find_if(entries.begin(), entries.end(), [&](const auto& e) {
+      return std::find(e.first.begin(), e.first.end(), code) != e.first.end();
+    });
+    ASSERT_NE(found, entries.end()) << code;
+    EXPECT_NE(found->second.find(lowered(words.meaning)), std::string::npos)
+        << code << ": " << words.meaning << "\n"
+        << found->second;
+    EXPECT_NE(found->second.find(lowered(words.advice)), std::string::npos)
+        << code << ": " << words.advice << "\n"
+        << found->second;
+  }
 }
 
 TEST(ManualPage, ListsExactlyTheExitStatuses) {

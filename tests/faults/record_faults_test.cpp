@@ -270,18 +270,18 @@ TEST_F(RecordFaultsTest, StrangeScoreFilesLoadByTheReadingRules) {
     int code = 0;
     int step = 0;
   };
-  // A file longer than any the game writes is refused at its opening; a name so long only when
-  // it is read.
+  // A file is read as far as its 42 items, whatever follows them; a name longer than any the game
+  // writes is refused when it is read.
   const std::string longest(1024, 'n');
   const Case cases[] = {
-      {"100,000 lines", scoreFile("Ann", manyLines), "", kInputPastEnd, 5100},
-      {"lines after the table up to 64 KB",
-       scoreFile("Ann", std::string(65536 - scoreFile("Ann").size(), 'j')), "Ann"},
+      {"100,000 lines", scoreFile("Ann", manyLines), "Ann"},
+      {"lines after the table to 65,537 bytes",
+       scoreFile("Ann", std::string(65537 - scoreFile("Ann").size(), 'j')), "Ann"},
       {"a name of 1,024 bytes", scoreFile(longest), longest},
       {"a quoted name of 1,024 bytes", scoreFile('"' + longest + '"'), longest},
       {"a name of 1,025 bytes", scoreFile(longest + "n"), "", kInputPastEnd, 5120},
-      {"a name of one megabyte", scoreFile(megabyte), "", kInputPastEnd, 5100},
-      {"one line of one megabyte", megabyte, "", kInputPastEnd, 5100},
+      {"a name of one megabyte", scoreFile(megabyte), "", kInputPastEnd, 5120},
+      {"one line of one megabyte", megabyte, "", kInputPastEnd, 5120},
       {"NUL bytes in a name", scoreFile(std::string("A\0n\0", 4)), std::string("A\0n\0", 4)},
       {"byte 26 inside a name", scoreFile("Ann\x1aLee"), "", kInputPastEnd, 5130},
       {"byte 26 first", "\x1a" + scoreFile("Ann"), "", kInputPastEnd, 5100},
@@ -326,7 +326,7 @@ TEST_F(RecordFaultsTest, StrangeStrategyFilesLoadByTheReadingRules) {
     float walkAwayLevel;  // -1 when the load fails with 62
   };
   const Case cases[] = {
-      {"100,000 lines", good + manyLines, -1},
+      {"100,000 lines", good + manyLines, 150},
       {"a header of 1,024 bytes",
        std::string(1024, 'h') + "\r\n" + good.substr(good.find('\n') + 1), 150},
       {"a header of 1,025 bytes",

@@ -4,19 +4,24 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "core/file_descriptor.h"
 #include "records/draft_file.h"
 #include "records/score_file_lock.h"
 #include "support/game_in_tmux.h"
@@ -290,22 +295,31 @@ TEST_F(SaveLayoutsAsUsersTest, AnUnwritableFileIsRefusedWith75) {
 }
 
 // A file the player may write whose group no new file of the player's can have (Bob's file for
-// everyone to write, in Ann's folder): written in place, so that it keeps its owner and group.
+// everyone to write, or Ann's own in Bob's group, in Ann's folder): written in place, so that it
+// keeps its owner and group.
 TEST_F(SaveLayoutsAsUsersTest, AFileWhoseGroupADraftCannotHaveIsWrittenInPlace) {
-  const fs::path game = folder("anns", kAnn, kAnn, 0755);
-  file(game / "CARDVALE.HST", kShippedScores, kBob, kBob, 0666);
-  struct stat before {};
-  ASSERT_EQ(::stat((game / "CARDVALE.HST").c_str(), &before), 0);
-  const Played played = playOneHand(as(kAnn, kAnn, "", game));
-  EXPECT_EQ(played.status, "0\n") << played.screens;
-  EXPECT_EQ(firstLine(game / "CARDVALE.HST"), " 1 ");
-  struct stat after {};
-  ASSERT_EQ(::stat((game / "CARDVALE.HST").c_str(), &after), 0);
-  EXPECT_EQ(after.st_ino, before.st_ino);
-  EXPECT_EQ(after.st_uid, kBob);
-  EXPECT_EQ(after.st_gid, kBob);
-  EXPECT_EQ(after.st_mode & 07777, 0666u);
-  EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 1);
+  struct Case {
+    const char* what;
+    uid_t owner;
+  };
+  const Case cases[] = {{"Bob's file", kBob}, {"Ann's own file", kAnn}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path game = folder(std::string("anns-") + std::to_string(c.owner), kAnn, kAnn, 0755);
+    file(game / "CARDVALE.HST", kShippedScores, c.owner, kBob, 0666);
+    struct stat before {};
+    ASSERT_EQ(::stat((game / "CARDVALE.HST").c_str(), &before), 0);
+    const Played played = playOneHand(as(kAnn, kAnn, "", game));
+    EXPECT_EQ(played.status, "0\n") << played.screens;
+    EXPECT_EQ(firstLine(game / "CARDVALE.HST"), " 1 ");
+    struct stat after {};
+    ASSERT_EQ(::stat((game / "CARDVALE.HST").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, c.owner);
+    EXPECT_EQ(after.st_gid, kBob);
+    EXPECT_EQ(after.st_mode & 07777, 0666u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 1);
+  }
 }
 
 // In a sticky folder no member may rename over another's file: the save writes it in place.
@@ -328,6 +342,75 @@ TEST_F(SaveLayoutsAsUsersTest, AnotherMembersFileInAStickyFolderIsSaved) {
     EXPECT_EQ(after.st_mode & 07777, 0664u);
     EXPECT_TRUE(draftsIn(game, "CARDVALE.HST").empty());
   }
+}
+
+// The attributes of a file, names and values, the access control list among them.
+std::string attributesOf(const fs::path& path) {
+  std::string names(4096, '\0');
+  const ssize_t size = ::listxattr(path.c_str(), names.data(), names.size());
+  if (size < 0) return "none: " + std::to_string(errno);
+  names.resize(static_cast<std::size_t>(size));
+  std::string all;
+  for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+    const std::string name = names.c_str() + at;
+    std::string value(4096, '\0');
+    const ssize_t length = ::getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+    value.resize(length < 0 ? 0 : static_cast<std::size_t>(length));
+    all += name + "=" + value + "\n";
+  }
+  return all;
+}
+
+// An access control list that lets the user read the file besides its owner, group and others
+// (the system's form of it: a version, then tag, permissions and id for each entry in order).
+std::string accessListReadableBy(uid_t user) {
+  struct Entry {
+    std::uint16_t tag;
+    std::uint16_t permissions;
+    std::uint32_t id;
+  };
+  constexpr std::uint32_t kVersion = 2;
+  constexpr std::uint32_t kNoId = 0xffffffff;
+  const Entry entries[] = {
+      {0x01, 6, kNoId}, {0x02, 4, user}, {0x04, 6, kNoId}, {0x10, 6, kNoId}, {0x20, 0, kNoId}};
+  std::string bytes(reinterpret_cast<const char*>(&kVersion), sizeof kVersion);
+  for (const Entry& entry : entries) bytes.append(reinterpret_cast<const char*>(&entry), 8);
+  return bytes;
+}
+
+// A table that is root's, in a folder of the group, as the shared table is: no draft of a
+// member's can be root's, so a member's save writes it in place, and it keeps its owner, group,
+// mode, access control list and attributes, trusted.* among them. Out of the group, the member
+// can then no longer read or write it.
+TEST_F(SaveLayoutsAsUsersTest, RootsTableInAGroupFolderStaysRootsAndShutsOutAFormerMember) {
+  const fs::path game = folder("root-table", 0, kPlayers, 02775);
+  const fs::path score = game / "CARDVALE.HST";
+  file(score, kShippedScores, 0, kPlayers, 0660);
+  const std::string acl = accessListReadableBy(kAnn);
+  if (::setxattr(score.c_str(), "trusted.cardvale", "root", 4, 0) != 0 ||
+      ::setxattr(score.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {
+    GTEST_SKIP() << "this file system has no trusted.* attributes or access control lists";
+  }
+  const std::string attributes = attributesOf(score);
+  struct stat before {};
+  ASSERT_EQ(::stat(score.c_str(), &before), 0);
+  const Played played = playOneHand(as(kBob, kBob, std::to_string(kPlayers), game));
+  EXPECT_EQ(played.status, "0\n") << played.screens;
+  EXPECT_EQ(firstLine(score), " 1 ");
+  struct stat after {};
+  ASSERT_EQ(::stat(score.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_uid, 0u);
+  EXPECT_EQ(after.st_gid, kPlayers);
+  EXPECT_EQ(after.st_mode & 07777, 0660u);
+  EXPECT_EQ(attributesOf(score), attributes);
+  EXPECT_TRUE(draftsIn(game, "CARDVALE.HST").empty());
+
+  const std::string table = readFile(score);
+  const Played outside = playOneHand(as(kBob, kBob, "", game));
+  EXPECT_NE(outside.screens.find(" ERR  75  --- ERL  5100"), std::string::npos) << outside.screens;
+  EXPECT_EQ(outside.status, "1\n");
+  EXPECT_EQ(readFile(score), table);
 }
 
 // In a folder the group shares, a member puts a link to a file of Ann's in place of the score
@@ -404,27 +487,32 @@ TEST_F(SaveLayoutsAsUsersTest, RootsLinkIsFollowed) {
   EXPECT_TRUE(fs::is_symlink(game / "CARDVALE.HST"));
 }
 
-// In a folder the players may write but not list, drafts have a name of the player's own, so
+// In a folder the players may write but not list, drafts have names of the player's own, so
 // that the one a killed save left is found and removed by the next save, score file and strategy
-// file alike; the saves themselves leave none.
+// file alike; the saves themselves leave none. The files are Ann's, so that her drafts may stand
+// in for them (root's table she writes in place).
 TEST_F(SaveLayoutsAsUsersTest, DraftsInAFolderThatMayNotBeListedAreFoundAgain) {
   const fs::path game = folder("unlisted", 0, kPlayers, 02730);
-  file(game / "CARDVALE.HST", kShippedScores, 0, kPlayers, 0660);
+  file(game / "CARDVALE.HST", kShippedScores, kAnn, kPlayers, 0660);
   file(game / "T.KST", "old\r\n", kAnn, kPlayers, 0660);
-  const std::string left[] = {userDraftPath((game / "CARDVALE.HST").string(), kAnn),
-                              userDraftPath((game / "S.KST").string(), kAnn)};
+  const std::string left[] = {(game / draftName("CARDVALE.HST", kAnn, 0)).string(),
+                              (game / draftName("S.KST", kAnn, kDraftSlots - 1)).string()};
   // Bob's draft of the same name is not Ann's to remove.
-  const std::string bobs = userDraftPath((game / "CARDVALE.HST").string(), kBob);
+  const std::string bobs = (game / draftName("CARDVALE.HST", kBob, 0)).string();
   for (const std::string& draft : {left[0], left[1], bobs}) {
     file(draft, "killed\r\n", draft == bobs ? kBob : kAnn, kPlayers, 0600);
-    const timespec old[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, draft.c_str(), old, 0), 0);
   }
   EXPECT_NE(left[0], bobs);
-  // A draft of Ann's made a moment ago may be another save of hers going on: it stays, and the
-  // strategy file it is a draft of is written in place instead.
-  const std::string young = userDraftPath((game / "T.KST").string(), kAnn);
-  file(young, "saving\r\n", kAnn, kPlayers, 0600);
+  // Drafts of Ann's that saves going on hold, at every one of her names for T.KST: they stay,
+  // and the strategy file they are drafts of is written in place instead.
+  std::vector<std::string> held;
+  std::vector<FileDescriptor> holds;
+  for (int slot = 0; slot < kDraftSlots; ++slot) {
+    held.push_back((game / draftName("T.KST", kAnn, slot)).string());
+    file(held.back(), "saving\r\n", kAnn, kPlayers, 0600);
+    holds.emplace_back(::open(held.back().c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_EQ(::flock(holds.back().get(), LOCK_EX | LOCK_NB), 0);
+  }
   struct stat scoresBefore {};
   struct stat strategyBefore {};
   ASSERT_EQ(::stat((game / "CARDVALE.HST").c_str(), &scoresBefore), 0);
@@ -438,9 +526,10 @@ TEST_F(SaveLayoutsAsUsersTest, DraftsInAFolderThatMayNotBeListedAreFoundAgain) {
   EXPECT_EQ(firstLine(game / "CARDVALE.HST"), " 1 ");
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(game)) names.insert(entry.path().string());
-  EXPECT_EQ(names,
-            (std::set<std::string>{(game / "CARDVALE.HST").string(), (game / "S.KST").string(),
-                                   (game / "T.KST").string(), bobs, young}));
+  std::set<std::string> expected{(game / "CARDVALE.HST").string(), (game / "S.KST").string(),
+                                 (game / "T.KST").string(), bobs};
+  expected.insert(held.begin(), held.end());
+  EXPECT_EQ(names, expected);
   // The score file through a draft of Ann's own name, renamed over it.
   struct stat scoresAfter {};
   ASSERT_EQ(::stat((game / "CARDVALE.HST").c_str(), &scoresAfter), 0);
@@ -452,12 +541,12 @@ TEST_F(SaveLayoutsAsUsersTest, DraftsInAFolderThatMayNotBeListedAreFoundAgain) {
   Played second;
   endGame(again, second);
   EXPECT_EQ(second.status, "0\n") << second.screens;
-  EXPECT_EQ(readFile(young), "saving\r\n");
+  for (const std::string& draft : held) EXPECT_EQ(readFile(draft), "saving\r\n");
   struct stat strategyAfter {};
   ASSERT_EQ(::stat((game / "T.KST").c_str(), &strategyAfter), 0);
   EXPECT_EQ(strategyAfter.st_ino, strategyBefore.st_ino);
   EXPECT_NE(readFile(game / "T.KST"), "old\r\n");
-  EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 5);
+  EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 4 + kDraftSlots);
 }
 
 TEST_F(SaveLayoutsAsUsersTest, EveryNameOfALinkedFileSeesTheSave) {
@@ -602,8 +691,65 @@ TEST_F(SaveLayoutsTest, AFileSizeLimitLeavesAFileRewrittenInPlaceAsItWas) {
   }
 }
 
-// The built game, at its end, waits for another game that holds the score file: it says so on the
-// bottom row, and once the other lets go it counts the game.
+// On a full ext4 disk a hard-linked score table, rewritten in place, that needs one block more
+// than it has: the save is refused with code 61 and leaves the file byte for byte as it was, its
+// length too.
+TEST_F(SaveLayoutsTest, AFullExt4DiskLeavesAFileRewrittenInPlaceAsItWas) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root: mounts an ext4 image on a loop device";
+  const std::string tools = "PATH=\"$PATH:/usr/sbin:/sbin\" ";
+  if (std::system((tools + "command -v mkfs.ext4 >/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "mkfs.ext4 is not installed (Debian: e2fsprogs)";
+  }
+  const fs::path image = root_ / "disk.img";
+  const fs::path disk = root_ / "disk";
+  fs::create_directory(disk);
+  std::ofstream(image).close();
+  fs::resize_file(image, 4 << 20);
+  ASSERT_EQ(std::system((tools + "mkfs.ext4 -q -F -b 4096 -m 0 '" + image.string() + "'").c_str()),
+            0);
+  if (std::system(
+          ("mount -o loop '" + image.string() + "' '" + disk.string() + "' 2>/dev/null").c_str()) !=
+      0) {
+    GTEST_SKIP() << "cannot mount an ext4 image on a loop device here";
+  }
+  struct Unmount {
+    const fs::path& disk;
+    ~Unmount() { std::system(("umount '" + disk.string() + "'").c_str()); }
+  } unmount{disk};
+  // Twenty entries far below any game's profit, the last of a short name: the game's own entry
+  // takes the first place and the table grows past the one block of 4,096 bytes it fills.
+  const auto tableWith = [](std::size_t firstName) {
+    return testing::scoreFileText([&](ScoreItem item, std::size_t place) -> std::string {
+      if (item == ScoreItem::GamesPlayed || item == ScoreItem::PlayersNet) return " 0 ";
+      // Each entry pushed down a place, the last one out.
+      if (item == ScoreItem::Score) return "-" + std::to_string(900 + place) + " ";
+      if (place == kScorePlaces) return "Z";
+      return std::string(place == 1 ? firstName : 205, 'n');
+    });
+  };
+  const std::string table = tableWith(205 + 4092 - tableWith(205).size());
+  ASSERT_EQ(table.size(), 4092u);
+  file(disk / "CARDVALE.HST", table, self_, selfGroup_, 0644);
+  fs::create_hard_link(disk / "CARDVALE.HST", disk / "SECOND.HST");
+  {
+    const FileDescriptor filler(
+        ::open((disk / "FILLER").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    ASSERT_TRUE(filler.valid());
+    const std::string block(4096, 'f');
+    while (::write(filler.get(), block.data(), block.size()) > 0) {
+    }
+    ::fsync(filler.get());
+  }
+  const Played played = playOneHand("env -C '" + disk.string() + "'");
+  EXPECT_NE(played.screens.find(" ERR  61  --- ERL  5050"), std::string::npos) << played.screens;
+  EXPECT_EQ(played.status, "1\n");
+  EXPECT_EQ(readFile(disk / "CARDVALE.HST"), table);
+  EXPECT_EQ(fs::file_size(disk / "CARDVALE.HST"), 4092u);
+  EXPECT_EQ(fs::hard_link_count(disk / "CARDVALE.HST"), 2u);
+}
+
+// The built game in an 80x24 window, at its end, waits for another game that holds the score
+// file: it says so on a row the window shows, and once the other lets go it counts the game.
 TEST_F(SaveLayoutsTest, AWaitingGameSaysSoAndCountsWhenTheOtherFinishes) {
   const fs::path game = folder("waits", self_, selfGroup_, 0755);
   file(game / "CARDVALE.HST", kShippedScores, self_, selfGroup_, 0644);
@@ -636,7 +782,7 @@ TEST_F(SaveLayoutsTest, AWaitingGameSaysSoAndCountsWhenTheOtherFinishes) {
     ::waitpid(holder, nullptr, 0);
   };
   {
-    GameInTmux tmux(80, 25, false, "", "env -C '" + game.string() + "'");
+    GameInTmux tmux(80, 24, false, "", "env -C '" + game.string() + "'");
     EXPECT_TRUE(tmux.answerOpeningQuestions("20", "5", "1"));
     EXPECT_TRUE(tmux.screenShows("SPACE to stick"));
     tmux.keys("Space");
@@ -644,11 +790,11 @@ TEST_F(SaveLayoutsTest, AWaitingGameSaysSoAndCountsWhenTheOtherFinishes) {
     tmux.keys("q");
     const std::string message = " Another game is using the score file - please wait.";
     EXPECT_TRUE(tmux.screenShows(message));
-    EXPECT_EQ(tmux.row(25), message);
+    EXPECT_EQ(tmux.row(24), message);
     EXPECT_EQ(tmux.screen().find("games played to date"), std::string::npos);
     letGo();
     EXPECT_TRUE(tmux.screenShows("games played to date"));
-    EXPECT_EQ(tmux.row(25), "");
+    EXPECT_EQ(tmux.row(24), "");
     Played played;
     endGame(tmux, played);
     EXPECT_EQ(played.status, "0\n");
@@ -726,9 +872,9 @@ long peakResidentKb(pid_t pid) {
   return -1;
 }
 
-// A score file far longer than any the game writes, a name of 64 MB in it (under a limit on
-// memory) or 2 GB of NUL bytes: the error screen at once, with code 62 at the step of the load,
-// in a few MB of memory, the terminal restored and the file untouched.
+// A score file with a name of 64 MB in it (under a limit on memory) or of 2 GB of NUL bytes: the
+// error screen at once, with code 62 at the first name, in a few MB of memory, the terminal
+// restored and the file untouched.
 TEST_F(SaveLayoutsTest, AHugeScoreFileEndsOnError62AtOnce) {
   struct Case {
     const char* what;
@@ -770,7 +916,7 @@ TEST_F(SaveLayoutsTest, AHugeScoreFileEndsOnError62AtOnce) {
     ASSERT_TRUE(tmux.screenShows("Q to quit"));
     const auto quit = std::chrono::steady_clock::now();
     tmux.keys("q");
-    ASSERT_TRUE(tmux.screenShows(" ERR  62  --- ERL  5100"));
+    ASSERT_TRUE(tmux.screenShows(" ERR  62  --- ERL  5120"));
     EXPECT_LT(std::chrono::steady_clock::now() - quit, std::chrono::seconds(1));
     const long peak = peakResidentKb(tmux.gamePid());
     EXPECT_GT(peak, 0);
@@ -782,6 +928,75 @@ TEST_F(SaveLayoutsTest, AHugeScoreFileEndsOnError62AtOnce) {
     EXPECT_EQ(fs::file_size(game / "CARDVALE.HST"), c.size);
     EXPECT_EQ(std::distance(fs::directory_iterator(game), {}), 1);
   }
+}
+
+// Files are read as far as their items go: the shipped score file with comment lines after its
+// 42 items (to 65,537 bytes, or 2 GB more of NUL bytes) is read and the game counted, and the
+// save leaves the 42 items alone, the file cut to them whether it is replaced or, hard-linked,
+// rewritten in place. A strategy file with lines after its 14 items loads too.
+TEST_F(SaveLayoutsTest, FilesWithTextAfterTheirItemsAreRead) {
+  std::string comments = kShippedScores;
+  for (int line = 1; comments.size() < 65537; ++line) {
+    comments += "; a comment line after the table, number " + std::to_string(line) + "\r\n";
+  }
+  comments.resize(65537);
+  struct Case {
+    const char* what;
+    std::uintmax_t sparseTo;  // NUL bytes up to this size, 0 for none
+    bool hardLinked;
+  };
+  const Case cases[] = {{"comments to 65,537 bytes", 0, false},
+                        {"comments, hard-linked", 0, true},
+                        {"2 GB of NUL bytes after them", std::uintmax_t{2} << 30, false},
+                        {"2 GB of NUL bytes, hard-linked", std::uintmax_t{2} << 30, true}};
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path game = folder("long" + std::to_string(++index), self_, selfGroup_, 0755);
+    file(game / "CARDVALE.HST", comments, self_, selfGroup_, 0644);
+    if (c.sparseTo > 0) fs::resize_file(game / "CARDVALE.HST", c.sparseTo);
+    if (c.hardLinked) fs::create_hard_link(game / "CARDVALE.HST", game / "OTHER.HST");
+    const auto started = std::chrono::steady_clock::now();
+    const Played played = playOneHand("env -C '" + game.string() + "'");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    EXPECT_EQ(played.status, "0\n");
+    EXPECT_NE(played.screens.find("1  games played to date"), std::string::npos) << played.screens;
+    const std::string saved = readFile(game / "CARDVALE.HST");
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 42);
+    EXPECT_EQ(saved.find("comment"), std::string::npos);
+    EXPECT_EQ(saved.find('\0'), std::string::npos);
+    EXPECT_EQ(firstLine(game / "CARDVALE.HST"), " 1 ");
+    if (c.hardLinked) {
+      EXPECT_EQ(readFile(game / "OTHER.HST"), saved);
+    }
+  }
+  // The strategy: saved by a game, lines added after its items, loaded by the next.
+  const fs::path game = folder("strategy", self_, selfGroup_, 0755);
+  file(game / "CARDVALE.HST", kShippedScores, self_, selfGroup_, 0644);
+  {
+    GameInTmux tmux(80, 25, false, "", "env -C '" + game.string() + "'");
+    ASSERT_TRUE(tmux.answerOpeningQuestions("100", "5", "2"));
+    ASSERT_TRUE(tmux.answerStrategy("1", "150", "17", "LONG"));
+    ASSERT_TRUE(tmux.screenShows("cash in your chips!", 30));
+    Played played;
+    endGame(tmux, played);
+    EXPECT_EQ(played.status, "0\n");
+  }
+  std::string strategy = readFile(game / "LONG.KST");
+  while (strategy.size() < 65537) strategy += "; a note after the strategy\r\n";
+  std::ofstream(game / "LONG.KST", std::ios::binary) << strategy;
+  GameInTmux tmux(80, 25, false, "", "env -C '" + game.string() + "'");
+  ASSERT_TRUE(tmux.answerOpeningQuestions("100", "5", "2"));
+  ASSERT_TRUE(tmux.screenShows("Yes (Y) or No (N) ?"));
+  tmux.keys("y Enter");
+  ASSERT_TRUE(tmux.screenShows("Enter filename for strategy to load:"));
+  tmux.keys("LONG Enter");
+  EXPECT_TRUE(tmux.screenShows(" loaded in."));
+  EXPECT_EQ(tmux.screen().find("ERR"), std::string::npos);
+  Played played;
+  endGame(tmux, played);
+  EXPECT_EQ(played.status, "0\n");
+  EXPECT_EQ(firstLine(game / "CARDVALE.HST"), " 2 ");
 }
 
 TEST_F(SaveLayoutsTest, AHugeNumberInTheScoreFileIsTheLargestFloat) {

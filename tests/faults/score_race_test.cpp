@@ -15,6 +15,7 @@
 #include "app/run_game.h"
 #include "engine/card_tables.h"
 #include "platform/headless_platform.h"
+#include "records/draft_file.h"
 #include "records/record_file.h"
 #include "records/records_fixture.h"
 #include "records/score_file.h"
@@ -268,9 +269,9 @@ TEST_F(ScoreRaceTest, TheLockGivesUpAfterThirtySecondsWith70) {
   EXPECT_GE(told[1].second, std::chrono::seconds(30));
 }
 
-// A game that waits for another says so on the bottom row of the summary, which is otherwise
-// empty, after about a second; when the other game lets go within the wait, the message goes
-// and the game is counted. A game that does not wait shows nothing there.
+// A game that waits for another says so on row 24, which the summary leaves empty and a 24-row
+// window still shows, after about a second; when the other game lets go within the wait, the
+// message goes and the game is counted. A game that does not wait shows nothing there.
 TEST_F(ScoreRaceTest, AWaitingGameSaysSoAndIsCounted) {
   struct Case {
     const char* what;
@@ -297,14 +298,15 @@ TEST_F(ScoreRaceTest, AWaitingGameSaysSoAndIsCounted) {
     EXPECT_TRUE(ended);
     games += 1;
     const auto shown = std::find_if(frames.begin(), frames.end(), [&](const auto& frame) {
-      return testing::rowTrimmed(frame.first, 25) == message;
+      return testing::rowTrimmed(frame.first, 24) == message;
     });
     EXPECT_EQ(shown != frames.end(), c.told);
     if (shown != frames.end()) {
       EXPECT_GE(shown->second, std::chrono::seconds(1));
       EXPECT_LT(shown->second, std::chrono::milliseconds(1500));
       // Black on the summary's grey, the rest of the row blank in the summary's blue.
-      EXPECT_EQ(testing::rowColors(shown->first, 25), "0/7*52 1/7*28");
+      EXPECT_EQ(testing::rowColors(shown->first, 24), "0/7*52 1/7*28");
+      EXPECT_EQ(testing::rowText(shown->first, 25), std::string(80, ' '));
       // Above it the summary as it stood, down to the last of the seven outcomes.
       EXPECT_EQ(testing::rowTrimmed(shown->first, 1), " End of the game - cash in your chips!");
       EXPECT_EQ(testing::rowTrimmed(shown->first, 14).substr(0, 38),
@@ -315,8 +317,8 @@ TEST_F(ScoreRaceTest, AWaitingGameSaysSoAndIsCounted) {
         return testing::rowTrimmed(frame.first, 16).rfind(" Over the ", 0) == 0;
       });
       ASSERT_NE(standing, frames.end());
-      EXPECT_EQ(testing::rowText(standing->first, 25), std::string(80, ' '));
-      EXPECT_EQ(testing::rowColors(standing->first, 25), "1/7*80");
+      EXPECT_EQ(testing::rowText(standing->first, 24), std::string(80, ' '));
+      EXPECT_EQ(testing::rowColors(standing->first, 24), "1/7*80");
     }
     ScoreBoard board;
     loadScoreBoard(board);
@@ -344,37 +346,43 @@ TEST_F(ScoreRaceTest, TheLockWaitsForTheOtherGameAndDiesWithIt) {
 
 TEST_F(ScoreRaceTest, TheLockRemovesOnlyThisUsersDrafts) {
   struct Case {
-    const char* name;
+    std::string name;
     bool removed;
   };
-  // The player's own files beside the score file stay, whatever they are called.
+  // The player's own files beside the score file stay, whatever they are called, unless they are
+  // at the names of the player's drafts.
   const Case files[] = {
-      {".CARDVALE.HST.cardvale-draft-a1B2c3", true},
-      {".CARDVALE.HST.cardvale-draft-ZZZZZZ", true},
+      {draftName("CARDVALE.HST", ::geteuid(), 0), true},
+      {draftName("CARDVALE.HST", ::geteuid(), kDraftSlots - 1), true},
+      {".CARDVALE.HST.cardvale-draft-a1B2c3", false},
+      {".CARDVALE.HST.cardvale-draft-ZZZZZZ", false},
       {"CARDVALE.HST.backup", false},
       {"CARDVALE.HST.2003v1", false},
       {"CARDVALE.HST.a1B2c3", false},
       {".CARDVALE.HST.cardvale-draft-abc", false},
       {".CARDVALE.HST.cardvale-draft-abcdefg", false},
       {".CARDVALE.HST.cardvale-draft-ab-def", false},
-      {"CARDVALE.HST.cardvale-draft-a1B2c3", false},
-      {".BOLD.KST.cardvale-draft-a1B2c3", false},
+      {draftName("CARDVALE.HST", ::geteuid(), 1).substr(1), false},
+      {draftName("BOLD.KST", ::geteuid(), 0), false},
+      {draftName("CARDVALE.HST", ::geteuid() + 1, 0), false},
   };
   for (const Case& c : files) writeFile(c.name, "draft\r\n");
-  // Of the draft's exact name, but not a plain file of this user's: a folder, a link, a file with
-  // a second name.
-  std::filesystem::create_directory(".CARDVALE.HST.cardvale-draft-folder");
-  std::filesystem::create_symlink("CARDVALE.HST.backup", ".CARDVALE.HST.cardvale-draft-linked");
-  std::filesystem::create_hard_link("CARDVALE.HST.2003v1", ".CARDVALE.HST.cardvale-draft-second");
+  // At a draft's name, but not a plain file of this user's: a folder, a link, a file with a
+  // second name.
+  std::filesystem::create_directory(draftName("CARDVALE.HST", ::geteuid(), 2));
+  std::filesystem::create_symlink("CARDVALE.HST.backup", draftName("CARDVALE.HST", ::geteuid(), 3));
+  std::filesystem::create_hard_link("CARDVALE.HST.2003v1",
+                                    draftName("CARDVALE.HST", ::geteuid(), 4));
   std::set<std::string> expected = listing();
   for (const Case& c : files) {
     if (c.removed) expected.erase(c.name);
   }
   if (::geteuid() == 0) {
-    // Another user's file of that name is not this game's to remove.
-    writeFile(".CARDVALE.HST.cardvale-draft-others", "draft\r\n");
-    ASSERT_EQ(::chown(".CARDVALE.HST.cardvale-draft-others", 4321, 4321), 0);
-    expected.insert(".CARDVALE.HST.cardvale-draft-others");
+    // Another user's file at the name is not this game's to remove.
+    const std::string others = draftName("CARDVALE.HST", ::geteuid(), 5);
+    writeFile(others, "draft\r\n");
+    ASSERT_EQ(::chown(others.c_str(), 4321, 4321), 0);
+    expected.insert(others);
   }
   ScoreFileLock lock;
   EXPECT_TRUE(lock.held());
@@ -386,10 +394,10 @@ TEST_F(ScoreRaceTest, TheLockCleansUpBesideTheLinkedFile) {
   std::filesystem::create_directory("shared");
   std::filesystem::rename("CARDVALE.HST", "shared/SCORES");
   std::filesystem::create_symlink("shared/SCORES", "CARDVALE.HST");
-  const char* const names[] = {"shared/.SCORES.cardvale-draft-a1B2c3",
-                               "shared/.CARDVALE.HST.cardvale-draft-a1B2c3",
-                               ".CARDVALE.HST.cardvale-draft-a1B2c3"};
-  for (const char* name : names) writeFile(name, "draft\r\n");
+  const std::string names[] = {"shared/" + draftName("SCORES", ::geteuid(), 0),
+                               "shared/" + draftName("CARDVALE.HST", ::geteuid(), 0),
+                               draftName("CARDVALE.HST", ::geteuid(), 0)};
+  for (const std::string& name : names) writeFile(name, "draft\r\n");
   { ScoreFileLock lock; }
   EXPECT_FALSE(std::filesystem::exists(names[0]));
   EXPECT_TRUE(std::filesystem::exists(names[1]));

@@ -48,13 +48,22 @@ class CommandTest : public InTempDirectory {
 
   // Runs the command in the start folder with only PATH and the settings given; its status and
   // stderr.
-  int run(const std::string& settings, std::string& err, const std::string& start = "start") const {
+  int run(const std::string& settings, std::string& err, const std::string& start = "start",
+          const std::string& arguments = "") const {
+    std::string out;
+    const int status = runWithOutput(settings, out, err, start, arguments);
+    EXPECT_EQ(out, "");
+    return status;
+  }
+  // The same with the arguments given (as the shell takes them), and what went to stdout.
+  int runWithOutput(const std::string& settings, std::string& out, std::string& err,
+                    const std::string& start, const std::string& arguments) const {
     const std::string command = "cd '" + start + "' && env -i PATH=\"$PATH\" " + here(settings) +
-                                " '" + here("@/stage/bin/cardvale") + "' </dev/null >'" +
-                                here("@/out") + "' 2>'" + here("@/err") + "'";
+                                " '" + here("@/stage/bin/cardvale") + "' " + arguments +
+                                " </dev/null >'" + here("@/out") + "' 2>'" + here("@/err") + "'";
     const int status = std::system(command.c_str());
     err = readFile("err");
-    EXPECT_EQ(readFile("out"), "");
+    out = readFile("out");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 };
@@ -112,11 +121,68 @@ TEST_F(CommandTest, PicksOrMakesTheGameFolderOrSaysInOneLineWhyNot) {
       ASSERT_EQ(::stat(c.made, &status), 0);
       EXPECT_EQ(status.st_mode & 0777, 0700u);
     } else {
-      EXPECT_FALSE(fs::exists("home/.local/share/cardvale/CARDVALE.HST"));
+      // Nothing is left half made: not a folder, not a score file.
+      EXPECT_FALSE(fs::exists("home/.local"));
       EXPECT_FALSE(fs::exists("data"));
     }
     EXPECT_TRUE(fs::is_empty("start"));
   }
+}
+
+// An argument the command does not take (a typo of an option, say) starts no game of another
+// kind than the one asked for: one line names it, the status is 5, and nothing is made; that
+// holds beside options it takes, --help among them.
+TEST_F(CommandTest, RefusesAnArgumentItDoesNotTakeInOneLine) {
+  struct Case {
+    const char* arguments;  // as the shell takes them
+    const char* named;      // the argument as the line names it
+  };
+  const Case cases[] = {
+      {"--sahred", "--sahred"},
+      {"--Shared", "--Shared"},
+      {"-x", "-x"},
+      {"--help=1", "--help=1"},
+      {"-", "-"},
+      {"''", ""},
+      {"play", "play"},
+      {"--help --sahred", "--sahred"},
+      {"--shared -hh", "-hh"},
+      {R"x("$(printf '\055\055\033[1m')")x", "--?[1m"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    std::string err;
+    EXPECT_EQ(run("HOME=@/home", err, "start", c.arguments), 5);
+    EXPECT_EQ(err, std::string("cardvale: unknown option '") + c.named +
+                       "': cardvale --help lists the options\n");
+    EXPECT_FALSE(fs::exists("home/.local"));
+    EXPECT_TRUE(fs::is_empty("start"));
+  }
+}
+
+// -h is --help: the same usage, the same status, no game.
+TEST_F(CommandTest, TakesDashHForHelp) {
+  std::string help;
+  std::string err;
+  ASSERT_EQ(runWithOutput("HOME=@/home", help, err, "start", "--help"), 0);
+  EXPECT_NE(help.find("Usage: cardvale "), std::string::npos) << help;
+  std::string out;
+  EXPECT_EQ(runWithOutput("HOME=@/home", out, err, "start", "-h"), 0);
+  EXPECT_EQ(out, help);
+  EXPECT_EQ(err, "");
+  EXPECT_FALSE(fs::exists("home/.local"));
+}
+
+// A template that opens but cannot be read (a folder in its place) leaves no score file half
+// made in the player's folder, which the next start would take for a table.
+TEST_F(CommandTest, ATemplateThatCannotBeReadLeavesNoScoreFile) {
+  fs::remove(kTemplate);
+  fs::create_directories(kTemplate);
+  std::string err;
+  EXPECT_EQ(run("HOME=@/home", err), 4);
+  EXPECT_EQ(err, here("cardvale: cannot copy the score-file template to "
+                      "@/home/.local/share/cardvale/CARDVALE.HST: Is a directory\n"));
+  EXPECT_FALSE(fs::exists("home/.local/share/cardvale/CARDVALE.HST"));
 }
 
 // Wherever the template is reached from, as the start folder's score file or as the game folder,
@@ -162,6 +228,31 @@ TEST_F(CommandTest, RefusesToPlayOnTheTemplate) {
     EXPECT_EQ(readFile(kTemplate), shipped);
     fs::remove("start/CARDVALE.HST");
   }
+}
+
+}  // namespace
+}  // namespace cardvale
+
+namespace cardvale {
+namespace {
+
+// The command hands --plain to the game, which plays in the folder picked, with no terminal:
+// here its input ends after the name, which ends it as a gone terminal would.
+TEST_F(CommandTest, PlaysThePlainStreamInTheFolderItPicks) {
+  writeFile("input", "\nAnn\n");
+  const std::string command = "cd start && env -i PATH=\"$PATH\" HOME='" + here("@/home") + "' '" +
+                              here("@/stage/bin/cardvale") + "' --plain <'" + here("@/input") +
+                              "' >'" + here("@/out") + "' 2>'" + here("@/err") + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_EQ(readFile("err"), "");
+  const std::string out = readFile("out");
+  EXPECT_NE(out.find("Enter your name: [a name that is not blank: type it and press Enter]\nAnn\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find('\x1b'), std::string::npos);
+  EXPECT_TRUE(fs::exists("home/.local/share/cardvale/CARDVALE.HST"));
 }
 
 }  // namespace

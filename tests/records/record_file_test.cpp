@@ -1,16 +1,24 @@
 #include "records/record_file.h"
 
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
 #include <linux/openat2.h>
+#include <linux/seccomp.h>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -296,9 +304,10 @@ TEST_F(RecordFileTest, FailedOpensRaiseTheirCodeAndChangeNothing) {
   ::close(listener);
 }
 
-// No file the game writes is longer than 64 KB, and no text item longer than 1,024 bytes: a
-// longer one is not the game's, and is refused with code 62 without being read to its end.
-TEST_F(RecordFileTest, FilesAndTextsLongerThanTheGameWritesAreRefused) {
+// A file is read only as far as its items go, whatever its length; no text item longer than
+// 1,024 bytes is read (the game writes none), and no item may take more than 64 KB of the file,
+// blanks and line ends around it included: such a one is refused with code 62 at once.
+TEST_F(RecordFileTest, LongFilesReadAndLongItemsAreRefused) {
   const auto padded = [](const std::string& head, std::size_t size) {
     std::string bytes = head;
     while (bytes.size() < size) bytes += bytes.size() + 3 <= size ? "j\r\n" : "j";
@@ -307,28 +316,25 @@ TEST_F(RecordFileTest, FilesAndTextsLongerThanTheGameWritesAreRefused) {
   struct Case {
     const char* what;
     std::string bytes;
-    bool opens;
-    std::string text;  // read first, when the file opens; empty when that read fails
+    std::string text;  // read first; empty when that read fails with 62
   };
   const Case cases[] = {
-      {"64 KB", padded("Ann\r\n", 65536), true, "Ann"},
-      {"one byte more", padded("Ann\r\n", 65537), false, ""},
-      {"a text of 1,024 bytes", std::string(1024, 't') + "\r\n", true, std::string(1024, 't')},
-      {"a text of 1,025 bytes", std::string(1025, 't') + "\r\n", true, ""},
-      {"a quoted text of 1,024 bytes", '"' + std::string(1024, 'q') + "\"\r\n", true,
+      {"64 KB", padded("Ann\r\n", 65536), "Ann"},
+      {"one byte more", padded("Ann\r\n", 65537), "Ann"},
+      {"a text after a megabyte of blanks", std::string(1 << 20, ' ') + "Ann\r\n", ""},
+      {"a text after 64 KB of line feeds", std::string(65536, '\n') + "Ann\r\n", ""},
+      {"a text after 65,000 line feeds", std::string(65000, '\n') + "Ann\r\n", "Ann"},
+      {"a text of 1,024 bytes", std::string(1024, 't') + "\r\n", std::string(1024, 't')},
+      {"a text of 1,025 bytes", std::string(1025, 't') + "\r\n", ""},
+      {"a quoted text of 1,024 bytes", '"' + std::string(1024, 'q') + "\"\r\n",
        std::string(1024, 'q')},
-      {"a quoted text of 1,025 bytes", '"' + std::string(1025, 'q') + "\"\r\n", true, ""},
-      {"a text of 1,025 bytes with no end", std::string(1025, 't'), true, ""},
+      {"a quoted text of 1,025 bytes", '"' + std::string(1025, 'q') + "\"\r\n", ""},
+      {"a text of 1,025 bytes with no end", std::string(1025, 't'), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     writeFile("LONG.TXT", c.bytes);
     RecordFile file;
-    if (!c.opens) {
-      EXPECT_EQ(codeOf([&] { file.openForReading("LONG.TXT"); }), kInputPastEnd);
-      EXPECT_FALSE(file.isOpen());
-      continue;
-    }
     file.openForReading("LONG.TXT");
     if (c.text.empty()) {
       EXPECT_EQ(codeOf([&] { file.readText(); }), kInputPastEnd);
@@ -337,11 +343,15 @@ TEST_F(RecordFileTest, FilesAndTextsLongerThanTheGameWritesAreRefused) {
     }
     file.close();
   }
+  // A number item among line feeds alone would read as 0 at the end of the data.
+  writeFile("FEEDS.TXT", std::string(1 << 20, '\n'));
+  RecordFile feeds;
+  feeds.openForReading("FEEDS.TXT");
+  EXPECT_EQ(codeOf([&] { feeds.readNumber(); }), kInputPastEnd);
 }
 
-// A file that grows while it is read is refused once the read passes 64 KB: every item before
-// the bound reads, the one across it does not.
-TEST_F(RecordFileTest, AFileGrowingPastTheBoundIsRefusedThere) {
+// A file that grows while it is read is read as it stands, item after item.
+TEST_F(RecordFileTest, AFileGrowingWhileItIsReadIsReadOn) {
   writeFile("GROWS.TXT", "b\r\n");
   RecordFile file;
   file.openForReading("GROWS.TXT");
@@ -357,36 +367,51 @@ TEST_F(RecordFileTest, AFileGrowingPastTheBoundIsRefusedThere) {
     }
   });
   EXPECT_EQ(code, kInputPastEnd);
-  EXPECT_EQ(read, 65536 / 3);
+  EXPECT_EQ(read, 30000);
 }
 
-// A sparse file of 2 GB of NUL bytes is refused at its opening, at once.
-TEST_F(RecordFileTest, AHugeFileIsRefusedAtOnce) {
-  {
-    const FileDescriptor huge(::open("HUGE.TXT", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    ASSERT_TRUE(huge.valid());
-    ASSERT_EQ(::ftruncate(huge.get(), off_t{2} << 30), 0);
+// A sparse file of 2 GB of NUL bytes opens, reads its numbers as 0, and is refused at its first
+// text, at once; items followed by 2 GB of NUL bytes read as they stand.
+TEST_F(RecordFileTest, AHugeFileIsReadOnlyAsFarAsItsItems) {
+  for (const std::string head : {"", " 7 \r\nAnn\r\n"}) {
+    SCOPED_TRACE(head.empty() ? "NUL bytes alone" : "two items and NUL bytes");
+    writeFile("HUGE.TXT", head);
+    {
+      const FileDescriptor huge(::open("HUGE.TXT", O_WRONLY | O_CLOEXEC));
+      ASSERT_TRUE(huge.valid());
+      ASSERT_EQ(::ftruncate(huge.get(), off_t{2} << 30), 0);
+    }
+    const auto started = std::chrono::steady_clock::now();
+    RecordFile file;
+    file.openForReading("huge.txt");
+    EXPECT_EQ(file.readNumber(), head.empty() ? 0 : 7);
+    if (head.empty()) {
+      EXPECT_EQ(file.readNumber(), 0);
+      EXPECT_EQ(codeOf([&] { file.readText(); }), kInputPastEnd);
+    } else {
+      EXPECT_EQ(file.readText(), "Ann");
+    }
+    file.close();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100));
   }
-  const auto started = std::chrono::steady_clock::now();
-  RecordFile file;
-  EXPECT_EQ(codeOf([&] { file.openForReading("huge.txt"); }), kInputPastEnd);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100));
 }
 
-// A user's draft name in a folder that may not be listed is a draft's name, the same at every
-// save of that user and file, and another user's is another.
-TEST_F(RecordFileTest, AUsersDraftNameIsADraftNameOfItsOwn) {
-  const uid_t users[] = {0, 1000, 4101, 4294967294u};
+// A user's draft names are drafts' names, the same at every save of that user and file, and
+// every user's and every slot's another.
+TEST_F(RecordFileTest, AUsersDraftNamesAreDraftNamesOfTheirOwn) {
+  const uid_t users[] = {0, 1, 1000, 4101, 4294967294u, 4294967295u};
   std::set<std::string> names;
   for (const uid_t user : users) {
-    SCOPED_TRACE(user);
-    const std::string draft = userDraftPath("folder/CARDVALE.HST", user);
-    EXPECT_EQ(draft, userDraftPath("folder/CARDVALE.HST", user));
-    EXPECT_EQ(draft.rfind("folder/", 0), 0u);
-    EXPECT_TRUE(isDraftName(draft.substr(7), "CARDVALE.HST")) << draft;
-    names.insert(draft);
+    for (int slot = 0; slot < kDraftSlots; ++slot) {
+      SCOPED_TRACE(std::to_string(user) + " slot " + std::to_string(slot));
+      const std::string draft = draftName("CARDVALE.HST", user, slot);
+      EXPECT_EQ(draft, draftName("CARDVALE.HST", user, slot));
+      EXPECT_TRUE(isDraftName(draft, "CARDVALE.HST")) << draft;
+      EXPECT_FALSE(isDraftName(draft, "CARDVALE.HS")) << draft;
+      names.insert(draft);
+    }
   }
-  EXPECT_EQ(names.size(), std::size(users));
+  EXPECT_EQ(names.size(), std::size(users) * kDraftSlots);
 }
 
 TEST_F(RecordFileTest, OpenAndModeRules) {
@@ -419,6 +444,14 @@ TEST_F(RecordFileTest, TheOldFileStaysUntilTheNewOneIsClosed) {
   const std::string draft = *names.begin();
   EXPECT_TRUE(isDraftName(draft, "OLD.TXT")) << draft;
   EXPECT_EQ(draft.rfind(".OLD.TXT.cardvale-draft-", 0), 0u) << draft;
+  EXPECT_EQ(draft, draftName("OLD.TXT", ::geteuid(), 0));
+  // The save holds it locked, so that no clean-up takes it for a killed save's.
+  {
+    const FileDescriptor other(::open(draft.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(other.valid());
+    EXPECT_NE(::flock(other.get(), LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(errno, EWOULDBLOCK);
+  }
   file.close();
   EXPECT_EQ(readFile("OLD.TXT"), "new\r\n");
   EXPECT_EQ(listing(), (std::set<std::string>{"OLD.TXT"}));
@@ -587,31 +620,124 @@ TEST_F(RecordFileTest, EveryLinkOfAChainIsChecked) {
   }
 }
 
-// A name once followed holds no link; a link put in place of one of its folders since then, even
-// the player's own, is not gone through by the open that follows.
-TEST_F(RecordFileTest, AFolderTurnedIntoALinkAfterTheNameWasFollowedIsRefused) {
-  open_how probe{};
-  probe.flags = O_RDONLY | O_CLOEXEC;
-  const long probed = ::syscall(SYS_openat2, AT_FDCWD, ".", &probe, sizeof probe);
-  if (probed < 0) GTEST_SKIP() << "this system has no openat2: " << std::strerror(errno);
-  ::close(static_cast<int>(probed));
+// The file of a followed name is opened in the folder that the walk reached: a link put in place
+// of one of its folders since then, even the player's own, is not gone through.
+TEST_F(RecordFileTest, AFolderTurnedIntoALinkAfterTheNameWasFollowedIsNotGoneThrough) {
   std::filesystem::create_directories("sub");
   writeFile("sub/F.TXT", "sub\r\n");
   const FollowedName followed = followTrustedLinks("sub/F.TXT");
   ASSERT_EQ(followed.result, FollowedName::Result::Followed);
   EXPECT_EQ(followed.path, "sub/F.TXT");
-  {
-    const FileDescriptor before(openWithoutLinks(followed.path, O_RDONLY | O_CLOEXEC));
-    EXPECT_TRUE(before.valid());
-  }
+  EXPECT_EQ(followed.name, "F.TXT");
   std::filesystem::create_directories("elsewhere");
   writeFile("elsewhere/F.TXT", "elsewhere\r\n");
   std::filesystem::rename("sub", "moved");
   std::filesystem::create_symlink("elsewhere", "sub");
-  const FileDescriptor after(openWithoutLinks(followed.path, O_RDONLY | O_CLOEXEC));
-  EXPECT_FALSE(after.valid());
-  EXPECT_EQ(errno, ELOOP);
+  const FileDescriptor after(openFollowed(followed, O_RDONLY | O_CLOEXEC));
+  ASSERT_TRUE(after.valid());
+  char bytes[16] = {};
+  EXPECT_EQ(::read(after.get(), bytes, sizeof bytes), 5);
+  EXPECT_STREQ(bytes, "sub\r\n");
 }
+
+#if defined(__x86_64__) || defined(__aarch64__)
+// Makes openat2 fail with ENOSYS in this process from now on, as on a system that lacks it or a
+// sandbox that forbids it; false when the filter cannot be put in place.
+bool refuseOpenat2() {
+#if defined(__x86_64__)
+  constexpr std::uint32_t kArchitecture = AUDIT_ARCH_X86_64;
+#else
+  constexpr std::uint32_t kArchitecture = AUDIT_ARCH_AARCH64;
+#endif
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArchitecture, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// A neighbour swaps a folder of the typed name, over and over, with a link of theirs to the
+// player's private folder, while the player saves through that name on a system without
+// openat2: no save reaches the private folder, none leaves a draft there, and saves go through
+// while the folder is in place.
+TEST_F(RecordFileTest, ASwappingNeighbourNeverLeadsASaveToThePrivateFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root: the neighbour's link is another user's";
+  constexpr uid_t kNeighbour = 4321;
+  constexpr int kSaves = 3000;
+  std::filesystem::create_directories("sub");
+  std::filesystem::create_directories("private");
+  writeFile("private/S.KST", "private\r\n");
+  std::filesystem::create_symlink("private", "swap");
+  ASSERT_EQ(::lchown("swap", kNeighbour, kNeighbour), 0);
+  ASSERT_EQ(::chown("sub", kNeighbour, kNeighbour), 0);
+  ASSERT_EQ(::chmod("sub", 0777), 0);
+
+  const pid_t parent = ::getpid();
+  const pid_t neighbour = ::fork();
+  ASSERT_GE(neighbour, 0);
+  if (neighbour == 0) {
+    // Ends with the test, however the test ends.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(0);
+    for (;;) ::renameat2(AT_FDCWD, "sub", AT_FDCWD, "swap", RENAME_EXCHANGE);
+  }
+  struct Stop {
+    pid_t pid;
+    ~Stop() {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  } stopNeighbour{neighbour};
+  int channel[2];
+  ASSERT_EQ(::pipe(channel), 0);
+  const pid_t player = ::fork();
+  ASSERT_GE(player, 0);
+  if (player == 0) {
+    ::close(channel[0]);
+    int counts[3] = {0, 0, 0};  // openat2 refused; saves gone through; saves refused
+    if (refuseOpenat2()) {
+      open_how how{};
+      how.flags = O_RDONLY | O_CLOEXEC;
+      counts[0] = ::syscall(SYS_openat2, AT_FDCWD, ".", &how, sizeof how) < 0 && errno == ENOSYS;
+      for (int i = 0; i < kSaves; ++i) {
+        RecordFile file;
+        const int code = codeOf([&] {
+          file.openForWriting("sub/s.kst");
+          file.writeText("neighbour's");
+          file.close();
+        });
+        ++counts[code == 0 ? 1 : 2];
+      }
+    }
+    const ssize_t written = ::write(channel[1], counts, sizeof counts);
+    ::_exit(written == static_cast<ssize_t>(sizeof counts) ? 0 : 1);
+  }
+  ::close(channel[1]);
+  int counts[3] = {0, 0, 0};
+  const ssize_t got = ::read(channel[0], counts, sizeof counts);
+  ::close(channel[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(player, &status, 0), player);
+  ASSERT_EQ(got, static_cast<ssize_t>(sizeof counts));
+  ASSERT_EQ(counts[0], 1) << "openat2 was not refused in the player's process";
+  EXPECT_EQ(readFile("private/S.KST"), "private\r\n");
+  std::set<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator("private")) {
+    left.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::set<std::string>{"S.KST"});
+  // Both were met: the folder in place, and the link.
+  EXPECT_GT(counts[1], 0);
+  EXPECT_GT(counts[2], 0);
+}
+#endif
 
 // The save replaces the file that was loaded, or nothing: should the name lead elsewhere by the
 // time of the save (a file renamed over it, a link pointed at another file), that file is left.
@@ -779,20 +905,55 @@ TEST_F(RecordFileTest, TheDraftKeepsTheAccessListAndAttributes) {
   EXPECT_EQ(listing(), (std::set<std::string>{"OLD.TXT"}));
 }
 
-// Drafts that killed saves left are removed by a later save once they are a minute old; a
-// younger one may be another game's save going on, and stays.
+// The drafts that killed saves left at this user's draft names are removed by a later save, made
+// a moment ago as they may be; one that a save going on holds locked stays, however old, and so
+// does every other name, one that looks like a draft and is this user's file among them.
 TEST_F(RecordFileTest, ASaveRemovesTheDraftsThatKilledSavesLeft) {
   writeFile("OLD.KST", "old\r\n");
-  writeFile(".OLD.KST.cardvale-draft-a1B2c3", "killed\r\n");
-  writeFile(".OLD.KST.cardvale-draft-z9Y8x7", "going on\r\n");
-  const timespec twoMinutesAgo[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, ".OLD.KST.cardvale-draft-a1B2c3", twoMinutesAgo, 0), 0);
+  const std::string killed = draftName("OLD.KST", ::geteuid(), 0);
+  const std::string goingOn = draftName("OLD.KST", ::geteuid(), 1);
+  const std::string killedLater = draftName("OLD.KST", ::geteuid(), kDraftSlots - 1);
+  const char* const others[] = {".OLD.KST.cardvale-draft-a1B2c3", ".OLD.KST.cardvale-draft-z9Y8x7",
+                                "OLD.KST.backup"};
+  for (const std::string& name : {killed, goingOn, killedLater}) writeFile(name, "draft\r\n");
+  const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+  for (const char* name : others) {
+    writeFile(name, "mine\r\n");
+    ASSERT_EQ(::utimensat(AT_FDCWD, name, anHourAgo, 0), 0);
+  }
+  // Held, it stays however old it is.
+  ASSERT_EQ(::utimensat(AT_FDCWD, goingOn.c_str(), anHourAgo, 0), 0);
+  const FileDescriptor held(::open(goingOn.c_str(), O_RDWR | O_CLOEXEC));
+  ASSERT_EQ(::flock(held.get(), LOCK_EX | LOCK_NB), 0);
   RecordFile file;
   file.openForWriting("old.kst");
   file.writeText("new");
   file.close();
   EXPECT_EQ(readFile("OLD.KST"), "new\r\n");
-  EXPECT_EQ(listing(), (std::set<std::string>{"OLD.KST", ".OLD.KST.cardvale-draft-z9Y8x7"}));
+  std::set<std::string> expected{"OLD.KST", goingOn};
+  expected.insert(std::begin(others), std::end(others));
+  EXPECT_EQ(listing(), expected);
+}
+
+// Names planted in the folder, however many and however like drafts, cost a save nothing: it
+// looks only at the names that this user's saves make, and leaves every other one.
+TEST_F(RecordFileTest, PlantedDraftNamesAreNotLookedAt) {
+  constexpr int kPlanted = 20000;
+  writeFile("OLD.KST", "old\r\n");
+  const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+  for (int i = 0; i < kPlanted; ++i) {
+    char name[64];
+    std::snprintf(name, sizeof name, ".OLD.KST.cardvale-draft-p%05d", i);
+    const FileDescriptor planted(::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    ASSERT_TRUE(planted.valid()) << name;
+    ASSERT_EQ(::futimens(planted.get(), anHourAgo), 0);
+  }
+  RecordFile file;
+  file.openForWriting("old.kst");
+  file.writeText("new");
+  file.close();
+  EXPECT_EQ(readFile("OLD.KST"), "new\r\n");
+  EXPECT_EQ(listing().size(), static_cast<std::size_t>(kPlanted) + 1);
 }
 
 TEST_F(RecordFileTest, TheDraftKeepsTheFilesOwnerGroupAndMode) {

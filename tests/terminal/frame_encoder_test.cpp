@@ -119,6 +119,24 @@ TEST_F(FrameEncoderTest, VisibleCursorStandsAtTheConsoleCursor) {
   EXPECT_EQ(send(false, 10, 10), "");
 }
 
+// At a wait for a key the hidden cursor is parked at the question, where a screen reader looks:
+// moved there after the cells, never shown, and moved again only when the question moves.
+TEST_F(FrameEncoderTest, ParkedCursorStandsHiddenAtTheQuestion) {
+  const auto parked = [&](int row, int column) {
+    Frame frame{screen, row, column, false, 0};
+    frame.cursorParked = true;
+    return encoder.encode(frame, 25);
+  };
+  send();
+  put(9, 2, 'P', 10, 2);
+  EXPECT_EQ(parked(9, 56), kBegin + "\x1b[9;2H\x1b[92;42mP\x1b[53C" + kEnd);
+  EXPECT_EQ(parked(9, 56), "");
+  EXPECT_EQ(parked(11, 71), kBegin + "\x1b[11;71H" + kEnd);
+  // Shown for a line typed, it stands where the typing goes, and is hidden again after.
+  EXPECT_EQ(send(true, 13, 3), kBegin + "\x1b[13;3H" + kShow + kEnd);
+  EXPECT_EQ(parked(11, 71), kBegin + kHide + "\x1b[11;71H" + kEnd);
+}
+
 TEST_F(FrameEncoderTest, TwentyFourRowsLeaveRowTwentyFiveOut) {
   EXPECT_EQ(send(false, 1, 1, 0, 24), blankRepaint(0, 24));
   put(25, 1, 'X', 7, 0);

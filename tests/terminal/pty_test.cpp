@@ -224,3 +224,31 @@ TEST(NoTerminal, TheGameSaysSoInOneLine) {
 
 }  // namespace
 }  // namespace cardvale
+
+namespace cardvale {
+namespace {
+
+// Where a terminal's screen reader looks: at the player's turn and between hands, the hidden
+// cursor stands on the question's row, just after its text (tmux counts from 0).
+TEST_F(PtyTest, TheCursorWaitsAtTheQuestionBeingAnswered) {
+  GameInTmux game(80, 25);
+  ASSERT_TRUE(game.answerOpeningQuestions("100", "5", "1"));
+  ASSERT_TRUE(game.screenShows("SPACE to stick"));
+  const std::string turn = game.row(9).find("D to double down") != std::string::npos
+                               ? "0 8 55"   // the full prompt, 55 characters
+                               : "0 8 37";  // the short one, 37 and its blanks
+  EXPECT_TRUE(
+      eventually([&] { return game.show("#{cursor_flag} #{cursor_y} #{cursor_x}") == turn; }, 5))
+      << game.show("#{cursor_flag} #{cursor_y} #{cursor_x}");
+  game.keys("Space");
+  ASSERT_TRUE(game.screenShows("Q to quit"));
+  EXPECT_TRUE(eventually(
+      [&] { return game.show("#{cursor_flag} #{cursor_y} #{cursor_x}") == "0 10 70"; }, 5))
+      << game.show("#{cursor_flag} #{cursor_y} #{cursor_x}");
+  game.keys("q");
+  ASSERT_TRUE(game.screenShows("cash in your chips!"));
+  ASSERT_TRUE(game.answerClosingScreens());
+}
+
+}  // namespace
+}  // namespace cardvale

@@ -52,9 +52,12 @@ TEST_F(ScreenshotToolTest, RewritesStaleAltTexts) {
   const std::string tree = readFile(source + "/README.md");
   std::string lines;
   std::istringstream in(tree);
-  // The pictures this tool draws; the web page's is taken in a browser.
+  // The pictures this tool draws; the web page's is taken in a browser, and the strategy lab
+  // draws its own (make lab-picture).
   for (std::string line; std::getline(in, line);) {
-    if (line.starts_with("![") && line.ends_with(".svg)")) lines += line + "\n";
+    if (line.starts_with("![") && line.ends_with(".svg)") && !line.ends_with("(docs/lab.svg)")) {
+      lines += line + "\n";
+    }
   }
   ASSERT_FALSE(lines.empty());
   writeFile("README.md",

@@ -40,11 +40,16 @@ function nativeSeconds() {
   }
 }
 
+// A person's pause before the last key of a game, as long as a player takes to read a question.
+const kPersonsPauseMs = 2500;
+
 // Answers the opening questions and waits for the game's summary: its time on the page's clock
 // from the last answer's key to the summary's wait for a key, and its waits on the storage.
-async function oneGame(page, state) {
-  for (const line of kAnswers) {
+// With pauseMs, the last key comes that long after the one before, as a person's does.
+async function oneGame(page, state, pauseMs = 0) {
+  for (const [i, line] of kAnswers.entries()) {
     for (const c of line) await page.keyboard.press(c);
+    if (i === kAnswers.length - 1 && pauseMs) await page.waitForTimeout(pauseMs);
     await page.keyboard.press('Enter');
   }
   const summary = await untilWaitingForKey(page, state.counters.keyWaits, 120000);
@@ -60,19 +65,23 @@ async function oneGame(page, state) {
   };
 }
 
-// The game in a fresh page, then a second game in the same page, after the first one's score
-// table and credits.
-async function browserGames(context, url) {
-  const page = await context.newPage();
-  await page.addInitScript((seed) => { window.cardvaleTestSeed = seed; }, kSeed);
-  await page.goto(url);
-  const first = await oneGame(page, await untilWaitingForKey(page));
-  let state = first.state;
+// From a game's summary, through its score table and credits, to the next game's title.
+async function toNextGame(page, state) {
   for (let screen = 0; screen < 3; screen++) {
     await page.keyboard.press('Enter');
     state = await untilWaitingForKey(page, state.counters.keyWaits);
   }
-  const second = await oneGame(page, state);
+  return state;
+}
+
+// The game in a fresh page, then a second game in the same page, after the first one's score
+// table and credits; with pauseMs, the second game's last key comes that long after the others.
+async function browserGames(context, url, pauseMs = 0) {
+  const page = await context.newPage();
+  await page.addInitScript((seed) => { window.cardvaleTestSeed = seed; }, kSeed);
+  await page.goto(url);
+  const first = await oneGame(page, await untilWaitingForKey(page));
+  const second = await oneGame(page, await toNextGame(page, first.state), pauseMs);
   await page.close();
   return { first, second };
 }
@@ -95,11 +104,13 @@ try {
   const native = [];
   const firsts = [];
   const seconds = [];
+  const pauses = [];
   for (let run = 0; run < kRuns; run++) {
     native.push(nativeSeconds());
     const games = await browserGames(browser.context, server.url);
     firsts.push(games.first);
     seconds.push(games.second);
+    pauses.push((await browserGames(browser.context, server.url, kPersonsPauseMs)).second);
   }
   const bestNative = Math.min(...native);
   const best = (games) => games.reduce((a, b) => (a.seconds <= b.seconds ? a : b));
@@ -126,7 +137,9 @@ try {
   row('Automatic game, native headless, hands/s', (kHands / bestNative).toFixed(0));
   // Each run times the native game and the browser's games one after the other, so a run's own
   // ratio is the least touched by other work on the machine.
-  for (const [which, games] of [['first game in a page', firsts], ['second game in the same page', seconds]]) {
+  const kinds = [['first game in a page', firsts], ['second game in the same page', seconds],
+    [`second game in the same page, ${kPersonsPauseMs / 1000} s before its last key`, pauses]];
+  for (const [which, games] of kinds) {
     const bestWeb = best(games);
     row(`Automatic game, browser, ${which}, seconds`, bestWeb.seconds.toFixed(3));
     row(`Automatic game, browser, ${which}, hands/s`, (kHands / bestWeb.seconds).toFixed(0));

@@ -180,25 +180,6 @@ function markRunningRelease() {
   WebAssembly.instantiate = (...args) => whole(...args).then((r) => (r.module ? mark(r) : r));
 }
 
-// A row as a screen reader hears it: no frames, blocks or shades, and single blanks.
-const spoken = (text) => text.replace(/[\u2500-\u259f]/g, ' ').replace(/\s+/g, ' ').trim();
-
-// The card pictures on a screen, each with its place and its card in words.
-const kSuitWords = { '♥': 'hearts', '♦': 'diamonds', '♣': 'clubs', '♠': 'spades' };
-function cardsShown(rows) {
-  const cards = [];
-  for (let top = 0; top + 5 < 25; top++) {
-    for (let left = rows[top].text.indexOf('╔'); left >= 0 && left + 9 < 80;
-      left = rows[top].text.indexOf('╔', left + 10)) {
-      if (rows[top].text.slice(left, left + 10) !== '╔════════╗') continue;
-      const inside = (row) => rows[top + row].text.slice(left + 1, left + 9).trim();
-      const picture = rows.slice(top, top + 6).map((row) => row.text.slice(left, left + 10)).join();
-      cards.push({ top, picture, words: `${inside(1)} of ${kSuitWords[inside(2)[0]]}, ${inside(3)}` });
-    }
-  }
-  return cards;
-}
-
 // A page's init script: the test seed, and a browser that offers no storage at all.
 function withoutStorage(seed) {
   window.cardvaleTestSeed = seed;
@@ -368,91 +349,103 @@ describe('the game in a web page', () => {
     await page.close();
   });
 
-  test('the screen is text for a screen reader, which hears what changed', async () => {
-    let state = await openPage();
-    const text = () => page.evaluate(() => ({
-      rows: [...document.getElementById('rows').children].map((row) => row.textContent),
-      said: document.getElementById('said').textContent,
-    }));
-    let shown = await text();
-    assert.deepEqual(shown.rows, state.rows.map((row) => spoken(row.text)));
-    assert.match(shown.said, /Press Enter to continue/);
-    state = await play(page, [enter]);
-    shown = await text();
-    assert.match(shown.said, /Enter your name:/);
-    // What the player types is not read again; the next question is.
-    state = await play(page, ['Ann']);
-    assert.equal((await text()).said, shown.said);
-    state = await play(page, [enter]);
-    assert.match((await text()).said, /£/);
-    await page.close();
-  });
+  test('the grid shows a ring while it has the keyboard, and none when Tab has taken it away',
+    async () => {
+      await openPage();
+      await page.waitForFunction(() => !window.cardvale.state().drawPending);
+      // The pixels just outside the grid's left edge, at its middle, as the page is shown.
+      const outside = async () => {
+        const box = await page.locator('#screen').boundingBox();
+        const shot = (await page.screenshot()).toString('base64');
+        return page.evaluate(async ({ png, x, y }) => {
+          const picture = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+          const canvas = new OffscreenCanvas(picture.width, picture.height);
+          const context = canvas.getContext('2d');
+          context.drawImage(picture, 0, 0);
+          return [1, 3, 8].map((d) => Array.from(context.getImageData(x - d, y, 1, 1).data.slice(0, 3)));
+        }, { png: shot, x: Math.floor(box.x), y: Math.floor(box.y + box.height / 2) });
+      };
+      const focused = () => page.evaluate(() => document.activeElement.id);
+      const grey = [0xaa, 0xaa, 0xaa];
+      assert.equal(await focused(), 'typing');
+      // Dark next to the grid, light beyond, then the table's colour.
+      assert.deepEqual(await outside(), [[0, 0, 0], [255, 255, 255], grey]);
+      await page.keyboard.press('Tab');
+      assert.notEqual(await focused(), 'typing');
+      assert.deepEqual(await outside(), [grey, grey, grey]);
+      await page.keyboard.press('Shift+Tab');
+      assert.equal(await focused(), 'typing');
+      assert.deepEqual(await outside(), [[0, 0, 0], [255, 255, 255], grey]);
+      await page.close();
+    });
 
-  test('a whole game is heard from what the live region says alone', async () => {
-    // An origin of its own, whose score file the other tests do not read.
-    const own = await serveFolder(kWebBuild);
-    const visit = await browser.context.newPage();
-    await visit.addInitScript((seed) => {
-      window.cardvaleTestSeed = seed;
-      // Every text the live region is given, in order.
-      window.heard = [];
-      document.addEventListener('DOMContentLoaded', () => {
-        const region = document.getElementById('said');
-        new MutationObserver(() => window.heard.push(region.textContent))
-          .observe(region, { childList: true, characterData: true, subtree: true });
-      });
-    }, kSeed);
-    await visit.goto(own.url);
-    page = visit;
-    let state = await untilWaitingForKey(visit);
-    let heardBefore = 0;
-    const everything = [];
-    // At each wait: every row that changed is heard, cards in words, never a frame.
-    const check = async (previous, what) => {
-      const heard = (await visit.evaluate(() => window.heard)).slice(heardBefore);
-      heardBefore += heard.length;
-      const now = heard.join('\n');
-      everything.push(now);
-      const cards = cardsShown(state.rows);
-      const before = previous ? cardsShown(previous.rows).map((card) => card.picture) : [];
-      for (const card of cards) {
-        if (!before.includes(card.picture)) assert.ok(now.includes(card.words), `${what}: ${card.words} in ${now}`);
+  // Every line the live region has been given, in order.
+  const heard = (visit) => visit.evaluate(() => [...document.getElementById('said').children]
+    .flatMap((lines) => lines.textContent.split('\n')));
+
+  test('the live region says the game\'s own lines: its questions, what they take, refusals',
+    async () => {
+      await openPage();
+      assert.ok((await heard(page)).includes('Press Enter to continue [press Enter]'));
+      await play(page, [enter]);
+      const name = 'Enter your name: [a name that is not blank: type it and press Enter]';
+      assert.equal((await heard(page)).at(-1), name);
+      // What the player types the screen reader echoes itself: the page says it not again.
+      await play(page, ['Ann']);
+      assert.equal((await heard(page)).at(-1), name);
+      await play(page, [enter, ...line('100'), ...line('7')]);
+      const said = await heard(page);
+      const stake = 'How much do you want to stake on each hand (£5-£25) £ ' +
+        '[a multiple of £5 from £5 to £25: type a number and press Enter]';
+      assert.deepEqual(said.slice(-3),
+        [stake, 'Refused: the answer must be a multiple of £5 from £5 to £25.', stake]);
+      assert.equal(said.filter((text) => text.startsWith('Refused:')).length, 1);
+      await page.close();
+    });
+
+  test('a whole game is heard from the live region alone, every result with keys typed ahead',
+    async () => {
+      // An origin of its own, whose score file the other tests do not read.
+      const own = await serveFolder(kWebBuild);
+      const visit = await browser.context.newPage();
+      await visit.addInitScript((seed) => { window.cardvaleTestSeed = seed; }, kSeed);
+      await visit.goto(own.url);
+      page = visit;
+      let state = await untilWaitingForKey(visit);
+      for (const answer of [[enter], line('Ann'), line('100'), line('10'), line('1')]) {
+        state = await play(visit, answer);
       }
-      const underCards = (row) => cards.some((card) => row >= card.top && row < card.top + 6);
-      for (let row = 0; row < 25; row++) {
-        const text = spoken(state.rows[row].text);
-        const was = previous ? spoken(previous.rows[row].text) : '';
-        // What the player typed after a question is not read back.
-        const typed = previous && row === previous.cursor.row - 1 && was && text.startsWith(was);
-        if (!text || underCards(row) || text === was || typed) continue;
-        assert.ok(now.includes(text), `${what}: row ${row + 1} "${text}" in ${now}`);
+      // Each hand stood on, and the next one asked for during the dealer's pauses: the game never
+      // waits between hands, so the screen between them is never still.
+      const kHands = 3;
+      for (let hand = 1; hand <= kHands; hand++) {
+        const before = state.counters.keyWaits;
+        state = await play(visit, [' ', 'x']);
+        assert.equal(state.counters.keyWaits, before + 1, `hand ${hand}: the game waited between hands`);
       }
-      return now;
-    };
-    await check(null, 'the title screen');
-    const step = async (script, what) => {
-      const previous = state;
-      state = await play(visit, script);
-      return check(previous, what);
-    };
-    for (const answer of [[enter], line('Ann'), line('100'), line('10'), line('1')]) {
-      await step(answer, `after ${answer[0]}`);
-    }
-    // Two hands: one stood on at once, one with a card asked for.
-    const said = [];
-    for (const keys of [[' '], ['x'], ['c']]) said.push(await step(keys, `the hand, ${keys}`));
-    if (/Press C for a card/.test(state.rows[8].text)) said.push(await step([' '], 'the hand, stick'));
-    assert.match(said[0], /Dealer's cards: \w+ of \w+, \d+; \w+ of \w+, \d+/);
-    assert.match(said.at(-1), /You (win|lose)|Hand tied|B L A C K J A C K/);
-    const summary = await step(['q'], 'the summary');
-    assert.match(summary, /End of the game - cash in your chips!/);
-    const table = await step([enter], 'the high-score table');
-    assert.match(table, /^High Scores - most profitable sessions/);
-    await step([enter], 'the credits');
-    assert.doesNotMatch(everything.join('\n'), /[\u2500-\u259f]/);
-    await visit.close();
-    await own.close();
-  });
+      state = await play(visit, [' ', 'q']);
+      await play(visit, [enter]);
+      await play(visit, [enter]);
+      const said = await heard(visit);
+      const all = said.join('\n');
+      // Each hand from its deal to the chips after it, its result in the screen's own words.
+      const hands = all.split(/^Hand \d+\.$/m).slice(1);
+      assert.equal(hands.length, kHands + 1, all);
+      for (const [i, hand] of hands.entries()) {
+        assert.match(hand, /^The dealer gets the \w+ of (hearts|diamonds|clubs|spades)\.$/m, `hand ${i + 1}`);
+        assert.match(hand, /^You hold \w+ of \w+ and \w+ of \w+: \d+\.$/m, `hand ${i + 1}`);
+        assert.match(hand, /^(You win!!!|You lose\.|You lose - you're bust!|Hand tied\.|B L A C K J A C K !!! - You win!)$/m,
+          `hand ${i + 1}: ${hand}`);
+        assert.match(hand, /^Chips £[\d,.]+, stake £\d+\.$/m, `hand ${i + 1}`);
+        assert.match(hand, /^Press S to change stake, Q to quit or any other key for another hand\. \[/m,
+          `hand ${i + 1}`);
+      }
+      assert.match(all, /^End of the game - cash in your chips!$/m);
+      assert.match(all, /^High Scores - most profitable sessions/m);
+      assert.doesNotMatch(all, /[\u2500-\u259f]/);
+      await visit.close();
+      await own.close();
+    });
 
   test('characters typed with AltGr reach the game; Ctrl and Alt shortcuts stay the browser\'s',
     async () => {
@@ -544,6 +537,68 @@ describe('the game in a web page', () => {
     await session.detach();
     await phone.close();
     await own.close();
+  });
+
+  test('on a phone the keys and their borders stand out 3:1 on the table', async () => {
+    const phone = await browser.context.newPage();
+    await phone.setViewportSize({ width: 390, height: 844 });
+    const session = await phone.context().newCDPSession(phone);
+    await session.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    await phone.addInitScript(withoutStorage, kSeed);
+    await phone.goto(server.url);
+    let state = await untilWaitingForKey(phone);
+    page = phone;
+    const luminance = (css) => css.match(/[\d.]+/g).slice(0, 3).map((value, i) => {
+      const c = Number(value) / 255;
+      return (c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4) * [0.2126, 0.7152, 0.0722][i];
+    }).reduce((a, b) => a + b);
+    const ratio = (a, b) => (Math.max(luminance(a), luminance(b)) + 0.05) /
+      (Math.min(luminance(a), luminance(b)) + 0.05);
+    // Every key's face and border against the table as the page renders them, once drawn.
+    const standOut = async (what) => {
+      await phone.waitForFunction(() => !window.cardvale.state().drawPending);
+      await phone.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+      const styles = await phone.evaluate(() => ({
+        table: getComputedStyle(document.body).backgroundColor,
+        keys: [...document.querySelectorAll('#touch-keys button')].map((button) => {
+          const style = getComputedStyle(button);
+          return { label: button.textContent, face: style.backgroundColor, border: style.borderTopColor };
+        }),
+      }));
+      assert.ok(styles.keys.length > 0, `${what}: no keys`);
+      for (const key of styles.keys) {
+        for (const part of ['face', 'border']) {
+          const r = ratio(key[part], styles.table);
+          assert.ok(r >= 3, `${what}: ${key.label}'s ${part} ${key[part]} on ${styles.table} is ${r.toFixed(2)}:1`);
+        }
+      }
+      return styles.table;
+    };
+    // The title's table, then the cards' table.
+    assert.equal(await standOut('the title'), 'rgb(170, 170, 170)');
+    const tap = async (...labels) => {
+      for (const label of labels) {
+        const before = (await pageState(phone)).counters.keyWaits;
+        await phone.locator(`#touch-keys button[aria-label="${label}"]`).dispatchEvent('pointerdown');
+        state = await untilWaitingForKey(phone, before);
+      }
+    };
+    await tap('Enter');
+    await phone.locator('#touch-keys button[aria-label="Type"]').dispatchEvent('pointerdown');
+    await session.send('Input.insertText', { text: 'Ann' });
+    await tap('Enter', '1', '0', '0', 'Enter', '1', '0', 'Enter', '1', 'Enter');
+    assert.match(state.rows[8].text, /Press C for a card/);
+    assert.equal(await standOut('the hand'), 'rgb(0, 170, 0)');
+    // Each of the palette's eight table colours, blue among them.
+    for (const colour of kVga.slice(0, 8)) {
+      await phone.evaluate((table) => {
+        document.body.style.background = table;
+        window.dispatchEvent(new Event('resize'));
+      }, colour);
+      await standOut(`the table in ${colour}`);
+    }
+    await session.detach();
+    await phone.close();
   });
 
   test('on a phone the keys follow the question, and no notice covers the grid', async () => {
@@ -701,6 +756,11 @@ describe('the game in a web page', () => {
     const state = await play(visit, kAutomatic);
     assert.ok(state.rows.some((row) => row.text.includes('ERR  61  --- ERL  3200')),
       state.rows.map((row) => row.text).join('\n'));
+    // The error screen is said with what its code means and what to do.
+    const said = await heard(visit);
+    const error = said.indexOf('*** ERROR ***');
+    assert.deepEqual(said.slice(error + 1, error + 3),
+      ['Error 61 at step 3200: The disk is full.', 'Make room and play again; the old file is kept whole.']);
     // Neither the storage nor the page's folder holds the strategy that could not be saved.
     const kept = await storedFile(visit, 'BOLD.KST').catch(() => ({ stored: null }));
     assert.equal(kept.stored, null);
@@ -798,6 +858,72 @@ describe('the game in a web page', () => {
     assert.ok(waited < 1000, `the second tab waited ${waited} ms for the storage`);
     assert.equal(await tabs[1].evaluate(() => window.lockRequests), 1);
     for (const tab of tabs) await tab.close();
+  });
+
+  test('a game holds the tabs\' lock from its start until another tab asks, and is not drawn ' +
+    'while it waits for it', async () => {
+    const tab = await browser.context.newPage();
+    await tab.addInitScript((seed) => {
+      window.cardvaleTestSeed = seed;
+      window.lockRequests = 0;
+      const request = LockManager.prototype.request;
+      LockManager.prototype.request = function (name, ...rest) {
+        if (name === 'cardvale-files') window.lockRequests++;
+        return request.call(this, name, ...rest);
+      };
+    }, kSeed);
+    await tab.goto(server.url);
+    await untilWaitingForKey(tab);
+    page = tab;
+    const held = () => tab.evaluate(async () =>
+      (await navigator.locks.query()).held.some((lock) => lock.name === 'cardvale-files'));
+    const game = (name) => kAutomatic.map((item) => (item === 'bold' ? name : item));
+    assert.equal(await held(), false, 'the title holds nothing');
+    let state = await play(tab, [enter]);
+    for (const until = Date.now() + 5000; !(await held()) && Date.now() < until;) {
+      await tab.waitForTimeout(20);
+    }
+    assert.equal(await held(), true, 'held once the game is under way');
+    // Past the two seconds for which a save used to keep it, the game's one request still holds.
+    state = await play(tab, game('foxtrot').slice(1));
+    await tab.waitForTimeout(2500);
+    assert.equal(await held(), true, 'held after the game');
+    assert.equal(await tab.evaluate(() => window.lockRequests), 1);
+    // Another tab asks as the page's tabs do, and gets the lock from the idle game at once; it
+    // gives it back holdMs after the game asks for it again, to record a game ended by Q.
+    const other = await browser.context.newPage();
+    await other.goto(`${server.url}manifest.webmanifest`);
+    // The game's tab in front, where the browser draws it.
+    await tab.bringToFront();
+    const take = (holdMs) => other.evaluate((ms) => new Promise((taken, refused) => {
+      const channel = new BroadcastChannel('cardvale-files');
+      channel.postMessage('wanted');
+      navigator.locks.request('cardvale-files', { signal: AbortSignal.timeout(1000) }, () => {
+        taken();
+        return new Promise((release) => {
+          channel.onmessage = () => {
+            channel.onmessage = null;
+            setTimeout(() => { channel.close(); release(); }, ms);
+          };
+        });
+      }).catch(refused);
+    }), holdMs);
+    // The summary is owed to the screen as the wait begins: a short wait leaves it undrawn until
+    // the wait ends, a long one draws it meanwhile.
+    for (const [holdMs, drawnInWait] of [[60, false], [600, true]]) {
+      for (let screen = 0; screen < 3; screen++) state = await play(tab, [enter]);
+      state = await play(tab, [...kOpening, ...line('1'), kWait, ' ']);
+      await take(holdMs);
+      const drawnBefore = state.counters.framesDrawnInStorageWaits;
+      state = await play(tab, ['q']);
+      assert.match(state.rows.map((row) => row.text).join('\n'), /cash in your chips/);
+      const waited = state.counters.storageWaitMs - state.counters.storageWaitMsAtLastKey;
+      assert.ok(waited >= holdMs, `${holdMs} ms: the game waited ${waited} ms for the other tab`);
+      const drawn = state.counters.framesDrawnInStorageWaits - drawnBefore;
+      assert.equal(drawn > 0, drawnInWait, `${holdMs} ms: ${drawn} frames drawn in the waits`);
+    }
+    await other.close();
+    await tab.close();
   });
 
   test('a strategy is saved under the lock the tabs share', async () => {
@@ -1008,6 +1134,95 @@ describe('the game in a web page', () => {
       await fresh.close();
     }
   });
+
+  test('leaving or reloading a game under way asks the browser\'s own question, and only then',
+    async () => {
+      // An origin of its own, whose score file the other tests do not read.
+      const own = await serveFolder(kWebBuild);
+      const visit = async () => {
+        const tab = await browser.context.newPage();
+        await tab.addInitScript((seed) => { window.cardvaleTestSeed = seed; }, kSeed);
+        await tab.goto(own.url);
+        await untilWaitingForKey(tab);
+        page = tab;
+        return tab;
+      };
+      // The browser's dialogs as the tab goes to the address, or reloads: stay, or go on.
+      const leave = async (tab, { to = null, answer }) => {
+        const dialogs = [];
+        const respond = (dialog) => {
+          dialogs.push(dialog.type());
+          if (answer === 'stay') dialog.dismiss(); else dialog.accept();
+        };
+        tab.on('dialog', respond);
+        const asked = new Promise((done) => tab.once('dialog', done));
+        const gone = tab.waitForEvent('load');
+        await tab.evaluate((address) => {
+          setTimeout(() => (address ? location.assign(address) : location.reload()));
+        }, to);
+        await Promise.race([gone, asked]);
+        if (dialogs.length && answer !== 'stay') await gone;
+        tab.off('dialog', respond);
+        return dialogs;
+      };
+      const elsewhere = `${own.url}manifest.webmanifest`;
+      // At the title, with the visitor's key already pressed on the page: nothing to lose.
+      const tab = await visit();
+      await tab.mouse.click(5, 5);
+      assert.deepEqual(await leave(tab, { answer: 'stay' }), []);
+      let state = await untilWaitingForKey(tab);
+      // Past the title: the browser asks, and a visitor who stays keeps the game.
+      state = await play(tab, [enter]);
+      assert.match(state.rows.map((row) => row.text).join('\n'), /Enter your name:/);
+      assert.deepEqual(await leave(tab, { to: elsewhere, answer: 'stay' }), ['beforeunload']);
+      assert.equal(tab.url(), own.url);
+      state = await play(tab, [...line('Ann'), ...line('100'), ...line('10'), ...line('1')]);
+      assert.match(state.rows[8].text, /Press C for a card/);
+      // A reload mid-hand asks too; a visitor who goes on gets the title again.
+      assert.deepEqual(await leave(tab, { answer: 'go' }), ['beforeunload']);
+      state = await untilWaitingForKey(tab);
+      assertSameScreen(state, headlessFrame([]), 'the title after the reload');
+      // After the game is recorded, on its summary: nothing to lose.
+      state = await play(tab, [...kOpening, ...line('1'), kWait, ' ', kWait, 'q']);
+      assert.match(state.rows.map((row) => row.text).join('\n'), /cash in your chips/);
+      assert.deepEqual(await leave(tab, { to: elsewhere, answer: 'stay' }), []);
+      assert.equal(tab.url(), elsewhere);
+      await tab.close();
+      await own.close();
+    });
+
+  test('on a slow network a line says that the page loads, from its first bytes to the title',
+    async () => {
+      // An origin of its own, which no worker serves yet, over a slow line: 400 ms each way and
+      // 50 KB/s, as the browser's own throttling gives them.
+      const own = await serveFolder(kWebBuild);
+      const visit = await browser.context.newPage();
+      const session = await visit.context().newCDPSession(visit);
+      await session.send('Network.enable');
+      await session.send('Network.emulateNetworkConditions', {
+        offline: false, latency: 400, downloadThroughput: 50 * 1024, uploadThroughput: 50 * 1024,
+      });
+      page = visit;
+      const loading = visit.locator('#loading');
+      // As soon as the page's own text is parsed, long before the game has arrived.
+      await visit.goto(own.url, { waitUntil: 'domcontentloaded' });
+      assert.equal(await visit.evaluate(() => window.cardvale === undefined ||
+        window.cardvale.state().counters.keyWaits === 0), true, 'the game is not up yet');
+      assert.ok(await loading.isVisible(), 'the loading line is not shown');
+      assert.equal(await loading.innerText(), 'Loading Cardvale...');
+      // In a colour of its own on the page's background, within the window.
+      const colours = await visit.evaluate(() => [getComputedStyle(document.getElementById('loading')).color,
+        getComputedStyle(document.body).backgroundColor]);
+      assert.notEqual(colours[0], colours[1]);
+      const box = await loading.boundingBox();
+      assert.ok(box.y >= 0 && box.y + box.height <= visit.viewportSize().height, 'out of sight');
+      const state = await untilWaitingForKey(visit, 0, 60000);
+      assert.match(state.rows.map((row) => row.text).join('\n'), /Cardvale/);
+      assert.equal(await loading.isVisible(), false, 'the loading line stays over the title');
+      await session.detach();
+      await visit.close();
+      await own.close();
+    });
 
   test('a page waiting for a key uses no processor', async () => {
     await openPage();

@@ -79,9 +79,10 @@ std::string FrameEncoder::encode(const Frame& frame, int visibleRows) {
   visibleRows = std::clamp(visibleRows, 1, kRows);
   bool full = !known_ || frame.border != border_ || visibleRows != visibleRows_;
   int cursorRow = std::min(frame.cursorRow, visibleRows);
-  bool cursorSame =
-      frame.cursorVisible == cursorVisible_ &&
-      (!frame.cursorVisible || (cursorRow == cursorRow_ && frame.cursorColumn == cursorColumn_));
+  // A parked cursor, hidden, is placed as a shown one is.
+  const bool placed = frame.cursorVisible || frame.cursorParked;
+  bool cursorSame = frame.cursorVisible == cursorVisible_ && placed == cursorPlaced_ &&
+                    (!placed || (cursorRow == cursorRow_ && frame.cursorColumn == cursorColumn_));
   if (!full && cursorSame &&
       std::equal(frame.screen.cells.begin(), frame.screen.cells.begin() + visibleRows * kColumns,
                  shown_.cells.begin())) {
@@ -116,10 +117,8 @@ std::string FrameEncoder::encode(const Frame& frame, int visibleRows) {
       atColumn_ = column < kColumns ? column + 1 : 0;
     }
   }
-  if (frame.cursorVisible) {
-    moveTo(out, cursorRow, frame.cursorColumn);
-    out += kShowCursor;
-  }
+  if (placed) moveTo(out, cursorRow, frame.cursorColumn);
+  if (frame.cursorVisible) out += kShowCursor;
   out += kEndUpdate;
 
   known_ = true;
@@ -129,6 +128,7 @@ std::string FrameEncoder::encode(const Frame& frame, int visibleRows) {
   cursorRow_ = cursorRow;
   cursorColumn_ = frame.cursorColumn;
   cursorVisible_ = frame.cursorVisible;
+  cursorPlaced_ = placed;
   return out;
 }
 

@@ -31,6 +31,7 @@ class FrameEncoder {
   int cursorRow_ = 1;
   int cursorColumn_ = 1;
   bool cursorVisible_ = false;
+  bool cursorPlaced_ = false;
   // Where the terminal's cursor stands and which colours it writes with, while encoding.
   int atRow_ = 0;
   int atColumn_ = 0;  // 0: not known

@@ -201,7 +201,7 @@ void TerminalPlatform::repaint() {
     if (!haveFrame_) writeOut(encoder_.encodeBlank());
   }
   if (!haveFrame_) return;
-  Frame frame{screen_, cursorRow_, cursorColumn_, cursorVisible_, border_};
+  Frame frame{screen_, cursorRow_, cursorColumn_, cursorVisible_, border_, cursorParked_};
   writeOut(encoder_.encode(frame, std::min(rows_, kRows)));
 }
 
@@ -211,6 +211,7 @@ void TerminalPlatform::show(const Frame& frame) {
   cursorRow_ = frame.cursorRow;
   cursorColumn_ = frame.cursorColumn;
   cursorVisible_ = frame.cursorVisible;
+  cursorParked_ = frame.cursorParked;
   border_ = frame.border;
   haveFrame_ = true;
   repaint();

@@ -78,6 +78,7 @@ class TerminalPlatform : public Platform {
   int cursorRow_ = 1;
   int cursorColumn_ = 1;
   bool cursorVisible_ = false;
+  bool cursorParked_ = false;
   int border_ = 0;
   bool haveFrame_ = false;
   bool tooSmallShown_ = false;

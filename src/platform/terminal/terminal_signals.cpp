@@ -17,6 +17,7 @@ volatile std::sig_atomic_t gResized = 0;
 volatile std::sig_atomic_t gStopRequested = 0;
 volatile std::sig_atomic_t gContinued = 0;
 volatile std::sig_atomic_t gTerminalSetUp = 0;
+volatile std::sig_atomic_t gResetSequences = 1;
 // Lock-free, so the handlers may read it while the platform sets it.
 std::atomic<int> gWakeWrite{-1};
 static_assert(std::atomic<int>::is_always_lock_free);
@@ -80,8 +81,9 @@ void installTerminalSignals(std::vector<std::function<void()>>& undo) {
   }
 }
 
-void keepModesToRestore(const termios& modes) {
+void keepModesToRestore(const termios& modes, bool sequences) {
   gSavedModes = modes;
+  gResetSequences = sequences ? 1 : 0;
 }
 
 void noteTerminalSetUp(bool setUp) {
@@ -91,9 +93,11 @@ void noteTerminalSetUp(bool setUp) {
 void restoreTerminalNow() {
   if (!gTerminalSetUp) return;
   gTerminalSetUp = 0;
-  ssize_t ignored = write(STDOUT_FILENO, sequences::kResetAfterSignal.data(),
-                          sequences::kResetAfterSignal.size() - 1);
-  (void)ignored;
+  if (gResetSequences) {
+    ssize_t ignored = write(STDOUT_FILENO, sequences::kResetAfterSignal.data(),
+                            sequences::kResetAfterSignal.size() - 1);
+    (void)ignored;
+  }
   tcsetattr(STDIN_FILENO, TCSADRAIN, &gSavedModes);
 }
 

@@ -15,8 +15,9 @@ enum class TerminalSignal { Resize, Stop, Resume };
 // that the game was started ignoring (nohup) stays ignored.
 void installTerminalSignals(std::vector<std::function<void()>>& undo);
 
-// The modes that a fatal signal, or an exit that skips the platform's undo, puts back.
-void keepModesToRestore(const termios& modes);
+// The modes that a fatal signal, or an exit that skips the platform's undo, puts back; with
+// sequences, the screen's reset is written first (the plain stream has no screen to reset).
+void keepModesToRestore(const termios& modes, bool sequences = true);
 // Whether the terminal is in the game's modes now, so that they must be undone.
 void noteTerminalSetUp(bool setUp);
 // Async-signal-safe: restores the terminal from the kept modes, if it is set up.

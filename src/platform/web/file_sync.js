@@ -11,13 +11,17 @@ mergeInto(LibraryManager.library, {
   $cardvaleStorage: {
     // Lets the Web Lock go, while this page holds it.
     release: null,
+    // The page has asked for the lock and not yet got it.
+    asking: false,
     // The game holds the lock, between its lock and its unlock.
     inUse: false,
-    // Another tab asked for the lock while this page kept it.
+    // Another tab asked for the lock while this page held it or asked for it.
     wanted: false,
+    // The game's waits for the lock, each told 1 once the page holds it.
+    waiters: [],
     keepTimer: 0,
     channel: null,
-    // Lets a kept lock go, unless the game holds it now.
+    // Lets a held lock go, unless the game holds it now.
     letGo: function () {
       if (cardvaleStorage.inUse || !cardvaleStorage.release) return;
       clearTimeout(cardvaleStorage.keepTimer);
@@ -26,29 +30,62 @@ mergeInto(LibraryManager.library, {
       cardvaleStorage.wanted = false;
       release();
     },
-    // The tabs tell each other when they want the lock, so that a tab keeping it lets it go.
+    // The tabs tell each other when they want the lock, so that a tab holding it lets it go.
     openChannel: function () {
       if (!cardvaleStorage.channel && typeof BroadcastChannel === 'function') {
         cardvaleStorage.channel = new BroadcastChannel('cardvale-files');
         cardvaleStorage.channel.onmessage = function () {
-          if (!cardvaleStorage.release) return;
+          if (!cardvaleStorage.release && !cardvaleStorage.asking) return;
           cardvaleStorage.wanted = true;
           cardvaleStorage.letGo();
         };
       }
       return cardvaleStorage.channel;
     },
+    // Asks for the lock, once at a time; when it is granted, the page takes afresh what other
+    // tabs stored, then holds the lock until another tab asks for it (with no way to be asked,
+    // until the game's unlock). False in a browser without locks.
+    ask: function () {
+      if (!navigator.locks) return false;
+      if (cardvaleStorage.release || cardvaleStorage.asking) return true;
+      cardvaleStorage.asking = true;
+      var channel = cardvaleStorage.openChannel();
+      if (channel) channel.postMessage('wanted');
+      navigator.locks.request('cardvale-files', function () {
+        return new Promise(function (release) {
+          cardvaleStorage.refresh(function () {
+            cardvaleStorage.asking = false;
+            cardvaleStorage.release = release;
+            var waiters = cardvaleStorage.waiters;
+            cardvaleStorage.waiters = [];
+            cardvaleStorage.inUse = waiters.length > 0;
+            waiters.forEach(function (waiter) { waiter(1); });
+            if (cardvaleStorage.wanted || !channel) cardvaleStorage.letGo();
+          });
+        });
+      }).catch(function () {
+        // A page whose locks are refused (an opaque origin) gets none: as if another tab held them.
+        cardvaleStorage.asking = false;
+        var waiters = cardvaleStorage.waiters;
+        cardvaleStorage.waiters = [];
+        waiters.forEach(function (waiter) { waiter(-1); });
+      });
+      return true;
+    },
     // Suspends the game on the storage, and counts the time for the page's figures.
     timedSleep: function (start) {
       return Asyncify.handleSleep(function (wakeUp) {
         var began = performance.now();
+        cardvalePage.storageWaitBegins();
         start(function (value) {
           cardvalePage.countStorageWait(performance.now() - began);
           wakeUp(value);
         });
       });
     },
-    // Reads into the page's folder the files that other tabs stored since this one read them.
+    // Reads into the page's folder the files that other tabs stored since this one read them:
+    // one request for every file and one for their names, in one transaction, since each
+    // answer of the storage may wait for the page's next frame.
     refresh: function (done) {
       var finished = false;
       function finish() {
@@ -62,32 +99,37 @@ mergeInto(LibraryManager.library, {
         return;
       }
       if (!cardvaleFiles.folder || !mount.type.syncfs) { finish(); return; }
-      IDBFS.getRemoteSet(mount, function (error, remote) {
-        if (error || !remote) { finish(); return; }
-        var changed = Object.keys(remote.entries).filter(function (path) {
-          return cardvaleFiles.known.get(path) !== remote.entries[path].timestamp.getTime();
-        });
-        if (!changed.length) { finish(); return; }
+      IDBFS.getDB(mount.mountpoint, function (error, db) {
+        if (error || !db) { finish(); return; }
         var transaction;
         try {
-          transaction = remote.db.transaction([IDBFS.DB_STORE_NAME], 'readonly');
+          transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readonly');
         } catch (e) {
           finish();
           return;
         }
         transaction.onabort = finish;
         var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
-        var left = changed.length;
-        changed.forEach(function (path) {
-          IDBFS.loadRemoteEntry(store, path, function (loadError, entry) {
-            if (!loadError && entry) {
-              IDBFS.storeLocalEntry(path, entry, function (storeError) {
-                if (!storeError) cardvaleFiles.known.set(path, entry.timestamp.getTime());
-              });
-            }
+        var paths = store.getAllKeys();
+        var entries = store.getAll();
+        entries.onsuccess = function () {
+          var left = 1;
+          function one() {
             if (--left === 0) finish();
+          }
+          // Both in the order of the names, so a folder comes before the files in it.
+          paths.result.forEach(function (path, i) {
+            var entry = entries.result[i];
+            var time = entry.timestamp.getTime();
+            if (cardvaleFiles.known.get(path) === time) return;
+            left++;
+            IDBFS.storeLocalEntry(path, entry, function (storeError) {
+              if (!storeError) cardvaleFiles.known.set(path, time);
+              one();
+            });
           });
-        });
+          one();
+        };
       });
     },
     // After a refused sync: the files it would have stored or removed become again what the
@@ -186,6 +228,15 @@ mergeInto(LibraryManager.library, {
             store.delete(path);
             stored.push(function () { files.written.delete(path); files.known.delete(path); });
           });
+          // Every request is made: the storage writes them now, without waiting for the page's
+          // next task.
+          if (typeof transaction.commit === 'function') {
+            try {
+              transaction.commit();
+            } catch (e) {
+              // aborted meanwhile: its onabort tells
+            }
+          }
         });
       });
     },
@@ -193,10 +244,14 @@ mergeInto(LibraryManager.library, {
   // The score file's load, update and save in one tab at a time, as the terminal game's lock on
   // the file does between processes: a Web Lock, held from the load to the save. Once it has
   // the lock, the tab takes afresh what other tabs stored, so that it counts their games too.
-  // After a save the tab keeps the lock for a while, until another tab asks for it: the next
-  // file of the same game (the strategy, then the score file) then needs neither the lock nor
-  // a fresh read, since no other tab can have stored anything meanwhile. 1: held; 0: no locks in
-  // this browser, go on as a lone tab; -1: another tab held the files for ten seconds.
+  // The page asks for the lock as a game gets under way and holds it until another tab asks
+  // for it: the game's saves (the strategy, then the score file) then wait for neither the lock
+  // nor a fresh read, since no other tab can have stored anything meanwhile. 1: held; 0: no
+  // locks in this browser, go on as a lone tab; -1: another tab held the files for ten seconds.
+  cardvale_hold_storage__deps: ['$cardvaleStorage'],
+  cardvale_hold_storage: function () {
+    cardvaleStorage.ask();
+  },
   cardvale_lock_storage__deps: ['$cardvaleStorage', '$Asyncify'],
   cardvale_lock_storage: function () {
     // (Not while the game is rewound after its wait for the lock: the wait's own answer stands.)
@@ -206,26 +261,30 @@ mergeInto(LibraryManager.library, {
       return 1;
     }
     return cardvaleStorage.timedSleep(function (wakeUp) {
-      if (!navigator.locks) {
+      if (!cardvaleStorage.ask()) {
         wakeUp(0);
         return;
       }
-      var channel = cardvaleStorage.openChannel();
-      if (channel) channel.postMessage('wanted');
-      var granted = false;
-      navigator.locks.request('cardvale-files', { signal: AbortSignal.timeout(10000) },
-        function () {
-          granted = true;
-          return new Promise(function (release) {
-            cardvaleStorage.release = release;
-            cardvaleStorage.inUse = true;
-            cardvaleStorage.wanted = false;
-            cardvaleStorage.refresh(function () { wakeUp(1); });
-          });
-        }).catch(function () { if (!granted) wakeUp(-1); });
+      var answered = false;
+      // A tab that was granted the lock after the first asking reached it hears it again.
+      var again = setInterval(function () {
+        if (cardvaleStorage.channel) cardvaleStorage.channel.postMessage('wanted');
+      }, 250);
+      var timer = setTimeout(function () { answer(-1); }, 10000);
+      function answer(value) {
+        if (answered) return;
+        answered = true;
+        clearInterval(again);
+        clearTimeout(timer);
+        var at = cardvaleStorage.waiters.indexOf(answer);
+        if (at >= 0) cardvaleStorage.waiters.splice(at, 1);
+        wakeUp(value);
+      }
+      cardvaleStorage.waiters.push(answer);
     });
   },
-  // A tab that asked meanwhile gets the lock at once; otherwise it is kept for two seconds.
+  // A tab that asked meanwhile gets the lock at once. A page that no tab can ask keeps it for
+  // two seconds, for the game's next file.
   cardvale_unlock_storage__deps: ['$cardvaleStorage'],
   cardvale_unlock_storage: function () {
     cardvaleStorage.inUse = false;
@@ -234,6 +293,7 @@ mergeInto(LibraryManager.library, {
       cardvaleStorage.letGo();
       return;
     }
+    if (cardvaleStorage.channel) return;
     clearTimeout(cardvaleStorage.keepTimer);
     cardvaleStorage.keepTimer = setTimeout(cardvaleStorage.letGo, 2000);
   },

@@ -9,17 +9,16 @@ var cardvalePage = (function () {
   'use strict';
   // The grid's size, as the game gives it when its platform starts.
   var kColumns = 0, kRows = 0;
-  // The cell of the PC's 720x400 text screen; the canvas scales it to the window.
-  var kCellWidth = 9, kCellHeight = 16, kBaseline = 12, kFontSize = 15;
-  var kVga = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500',
-    '#aaaaaa', '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55',
-    '#ffffff'];
-  // Scan codes of the extended keys, by the browser's key names, as the game gives them.
+  // The cell of the PC's text screen and its palette, as the game gives them; the canvas scales
+  // the cell to the window, and the font is the page's own.
+  var kCellWidth = 0, kCellHeight = 0, kBaseline = 0, kFontSize = 15;
+  var kVga = new Array(16).fill('#000000');
+  // Scan codes of the extended keys, and the keys of a line typed (Enter, Backspace, Escape), by
+  // the browser's key names, as the game gives them. F5 reloads, as ever.
   var kExtended = new Map();
-  // Tab is not the game's: it moves the focus on, out of the game. F5 reloads, as ever.
-  var kControl = { Enter: 13, Backspace: 8, Escape: 27 };
-  // A screen reader hears at most this many changed rows at a time.
-  var kMostRowsSaid = 20;
+  var kControl = new Map();
+  // The live region keeps this many of its latest lines for a screen reader to read back.
+  var kLinesKept = 200;
 
   var glyphs = new Array(256).fill(' ');
   var fromUnicode = new Map();
@@ -34,38 +33,33 @@ var cardvalePage = (function () {
     if (keyCount) HEAP32[keyCount >> 2] = keys.length;
   }
   var keyWaiter = null;
-  var drawRequested = false;
+  var drawRequested = false, drawFrame = 0;
   var changedSinceDraw = false;
+  // While the game waits on the browser's storage the grid is not drawn, so that the lock's grant
+  // and the writes do not queue behind the page's frame; a wait longer than this is drawn in.
+  var kStorageWaitUndrawnMs = 200;
+  var storageWaiting = false, drawHeld = false, drawHeldTimer = 0;
   var counters = {
     framesShown: 0, framesDrawn: 0, resumes: 0, keyWaits: 0, sleeps: 0, yields: 0,
-    storageWaitMs: 0, storageWaitMsAtLastKey: 0,
+    storageWaitMs: 0, storageWaitMsAtLastKey: 0, framesDrawnInStorageWaits: 0,
     waitingForKey: false,
     // When, on the page's clock, the game first waited for a key, last waited, and a key came.
     firstKeyWaitAt: -1, lastKeyWaitAt: -1, lastKeyAt: -1
   };
   var canvas = null, context = null, scale = 1;
-  var typing = null, rowsText = null, saidRegion = null, touchKeys = null;
-  // On a touch screen with no keyboard: keys on the page for the question on the screen. Each is
-  // the label on its button, and the keys it types (character codes, Enter's 13), or -1 for the
-  // phone's own keyboard.
-  var kDigits = [['1', 49], ['2', 50], ['3', 51], ['4', 52], ['5', 53], ['6', 54], ['7', 55],
-    ['8', 56], ['9', 57], ['0', 48]];
-  var kTouchKeys = {
-    turn: [['C', 67], ['D', 68], ['Space', 32]],
-    stick: [['C', 67], ['Space', 32]],
-    between: [['S', 83], ['Q', 81], ['Another hand', 13]],
-    yesNo: [['Y', 89, 13], ['N', 78, 13]],
-    number: kDigits.concat([['.', 46], ['Backspace', 8], ['Enter', 13]]),
-    name: [['Type', -1], ['Backspace', 8], ['Enter', 13]],
-    enter: [['Enter', 13]],
-    // Anything else: every key the game asks for somewhere.
-    keys: [['Enter', 13], ['C', 67], ['D', 68], ['Space', 32], ['S', 83], ['Q', 81], ['Y', 89],
-      ['N', 78]]
-  };
-  var rowsSaid = [];
+  var typing = null, saidRegion = null, touchKeys = null;
+  // On a touch screen with no keyboard: keys on the page for the question the game asks, by the
+  // kind of question, as the game gives them. Each is the label on its button and the keys it
+  // types, or none for the phone's own keyboard; kind -1 is before the game's first question.
+  var touchKeySets = new Map();
+  var questionKind = -1;
+  // What the game has said since its lines were last put in the live region.
+  var unsaid = [];
   // The version this page runs, by the name its service worker gives the version's cache.
   var kRelease = 'cardvale-@PROJECT_VERSION@';
   var newRelease = false, gamesBegun = 0;
+  // Past the title and not yet recorded, as the game tells.
+  var gameUnderWay = false;
   var yieldChannel = new MessageChannel();
   var yieldWaiters = [];
   yieldChannel.port1.onmessage = function () {
@@ -143,6 +137,7 @@ var cardvalePage = (function () {
 
   function draw() {
     counters.framesDrawn++;
+    if (storageWaiting) counters.framesDrawnInStorageWaits++;
     changedSinceDraw = false;
     // Set only when it changes: a new value restyles the whole page.
     if (border !== borderDrawn) {
@@ -190,17 +185,39 @@ var cardvalePage = (function () {
 
   function requestDraw() {
     changedSinceDraw = true;
-    if (drawRequested || !context) return;
+    if (drawRequested || !context || drawHeld) return;
     drawRequested = true;
-    requestAnimationFrame(function () {
+    drawFrame = requestAnimationFrame(function () {
       drawRequested = false;
       draw();
+      keysFollowTable();
     });
+  }
+
+  function drawAfterStorage() {
+    drawHeld = false;
+    if (changedSinceDraw) requestDraw();
+  }
+
+  // The touch keys stand out on the table around the grid: dark keys on a light table, light
+  // keys on a dark one, whichever of the two is further from the table's luminance.
+  var keysTable = '';
+  function keysFollowTable() {
+    var table = document.body.style.backgroundColor;
+    if (!touchKeys || table === keysTable) return;
+    keysTable = table;
+    var luminance = (table.match(/\d+/g) || [0, 0, 0]).slice(0, 3).map(function (value, i) {
+      var c = value / 255;
+      c = c <= 0.04045 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4);
+      return c * [0.2126, 0.7152, 0.0722][i];
+    }).reduce(function (a, b) { return a + b; }, 0);
+    // Black and white stand out equally on a luminance of 0.179.
+    touchKeys.classList.toggle('on-light', luminance > 0.179);
   }
 
   // Fits the grid into the window, keeping its proportions; the border colour fills the rest.
   function fit() {
-    if (!kRows) return;  // the game has not given the grid yet
+    if (!kRows || !kCellWidth) return;  // the game has not given the grid yet
     var ratio = window.devicePixelRatio || 1;
     var width = kColumns * kCellWidth, height = kRows * kCellHeight;
     // The notices take their room above the grid, the keys of a touch screen theirs below it.
@@ -235,7 +252,7 @@ var cardvalePage = (function () {
   // A typed character as the game's key: false when the game's code page has no such character.
   function pushCharacter(character) {
     if (character === '\n') {
-      pushKey(kControl.Enter, 0);
+      pushKey(kControl.get('Enter'), 0);
       return true;
     }
     var point = character.codePointAt(0);
@@ -261,8 +278,8 @@ var cardvalePage = (function () {
     // An input method at work (and Android's key 229): its text comes as input, below.
     if (event.isComposing || event.keyCode === 229 || event.key === 'Process') return;
     var key = event.key;
-    if (key in kControl) {
-      pushKey(kControl[key], 0);
+    if (kControl.has(key)) {
+      pushKey(kControl.get(key), 0);
     } else if (kExtended.has(key)) {
       pushKey(0, kExtended.get(key));
     } else if (key.length >= 1 && [...key].length === 1) {
@@ -286,140 +303,47 @@ var cardvalePage = (function () {
     event.preventDefault();
   }
 
-  function codeAt(row, column) { return cells[(row * kColumns + column) * 3]; }
-
-  function rowText(row) {
-    var text = '';
-    for (var c = 0; c < kColumns; c++) text += glyphs[codeAt(row, c)];
-    return text.replace(/\s+$/, '');
-  }
-
-  // Frames, blocks and shades: the look of the screen, never read out.
-  var kGraphics = /[\u2500-\u259f]/g;
-  // The suits by the codes of their symbols.
-  var kSuitNames = { 3: 'hearts', 4: 'diamonds', 5: 'clubs', 6: 'spades' };
-
-  // A card picture: ten columns by six rows in a double-line frame, its top-left corner here.
-  function isCard(row, column) {
-    if (row + 5 >= kRows || column + 9 >= kColumns) return false;
-    if (codeAt(row, column) !== 0xc9 || codeAt(row, column + 9) !== 0xbb ||
-      codeAt(row + 5, column) !== 0xc8 || codeAt(row + 5, column + 9) !== 0xbc) return false;
-    for (var side = 1; side <= 4; side++) {
-      if (codeAt(row + side, column) !== 0xba || codeAt(row + side, column + 9) !== 0xba) return false;
-    }
-    return true;
-  }
-
-  function insideCard(row, column) {
-    var text = '';
-    for (var c = column + 1; c <= column + 8; c++) text += glyphs[codeAt(row, c)];
-    return text.trim();
-  }
-
-  // A card as a player says it, with the points its picture shows: "Eight of diamonds, 8".
-  function cardWords(row, column) {
-    var name = insideCard(row + 1, column);
-    if (!name) return 'a hidden card';
-    var suit = kSuitNames[codeAt(row + 2, column + 3)];
-    var points = insideCard(row + 3, column);
-    return name + (suit ? ' of ' + suit : '') + (points ? ', ' + points : '');
-  }
-
-  // The dealer's cards lie across the top of the table, the player's across the bottom.
-  function handName(row) {
-    if (row === 0) return 'Dealer\'s cards: ';
-    return row === 15 ? 'Your cards: ' : 'Cards: ';
-  }
-
-  // The screen as it is said, a line a row: a row of card pictures is said in words on its top
-  // row, and the rows it covers say only what stands beside the cards.
-  function spokenRows() {
-    var covered = new Uint8Array(kRows * kColumns);
-    var cards = [];
-    for (var row = 0; row < kRows; row++) {
-      for (var column = 0; column < kColumns; column++) {
-        if (covered[row * kColumns + column] || !isCard(row, column)) continue;
-        (cards[row] = cards[row] || []).push(cardWords(row, column));
-        for (var r = row; r < row + 6; r++) covered.fill(1, r * kColumns + column, r * kColumns + column + 10);
-        column += 9;
+  // The game's lines since the last time, into the live region, where a screen reader says
+  // them: at each wait for a key, each pause and each time the game lets the page run, so that
+  // nothing it says is lost however quickly keys come.
+  function sayLines() {
+    if (!saidRegion || !unsaid.length) return;
+    var lines = document.createElement('div');
+    lines.textContent = unsaid.join('\n');
+    unsaid = [];
+    saidRegion.appendChild(lines);
+    var kept = 0;
+    for (var child = saidRegion.lastChild; child; child = child.previousSibling) {
+      kept += child.textContent.split('\n').length;
+      if (kept > kLinesKept && child !== lines) {
+        while (saidRegion.firstChild !== child) saidRegion.removeChild(saidRegion.firstChild);
+        saidRegion.removeChild(child);
+        break;
       }
     }
-    var lines = [];
-    for (row = 0; row < kRows; row++) {
-      var text = '';
-      for (var c = 0; c < kColumns; c++) text += covered[row * kColumns + c] ? ' ' : glyphs[codeAt(row, c)];
-      text = text.replace(kGraphics, ' ').replace(/\s+/g, ' ').trim();
-      if (cards[row]) text = handName(row) + cards[row].join('; ') + '.' + (text ? ' ' + text : '');
-      lines.push(text);
-    }
-    return lines;
   }
 
-  // The screen as text beside the canvas, and what changed since the game last waited read out:
-  // a new prompt, a card dealt, a result. What the player types on the cursor's row is not read
-  // again. A screen that changes in more rows than are said at a time is said whole, from its
-  // top, so that its heading is heard.
-  function sayChanges() {
-    if (!rowsText) return;
-    var lines = spokenRows();
-    var changed = [];
-    for (var row = 0; row < kRows; row++) {
-      if (lines[row] !== rowsSaid[row]) changed.push(row);
-    }
-    var typed = changed.length === 1 && changed[0] === cursor.row - 1 &&
-      rowsSaid[changed[0]] !== '' && lines[changed[0]].startsWith(rowsSaid[changed[0]]);
-    for (row = 0; row < kRows; row++) {
-      if (rowsText.children[row].textContent !== lines[row]) rowsText.children[row].textContent = lines[row];
-      rowsSaid[row] = lines[row];
-    }
-    var said = function (r) { return lines[r] !== ''; };
-    var news = changed.filter(said);
-    if (typed || !news.length) return;
-    if (news.length > kMostRowsSaid) news = lines.map(function (line, r) { return r; }).filter(said);
-    saidRegion.textContent = news.map(function (r) { return lines[r]; }).join('\n');
-  }
-
-  // What the screen asks, by its question: a line typed at the cursor (a yes or no, a press of
-  // Enter, a name, else a number) or a key of the player's turn or between hands.
-  function question() {
-    if (cursor.visible) {
-      var prompt = rowText(cursor.row - 1);
-      if (/Yes \(Y\) or No \(N\)/.test(prompt)) return 'yesNo';
-      if (/Press Enter to/.test(prompt)) return 'enter';
-      if (/Enter (your name|filename)/.test(prompt)) return 'name';
-      return 'number';
-    }
-    for (var row = 0; row < kRows; row++) {
-      var text = rowText(row);
-      if (text.indexOf('Press C for a card') >= 0) {
-        return text.indexOf('D to double down') >= 0 ? 'turn' : 'stick';
-      }
-      if (text.indexOf('Press S to change stake') >= 0) return 'between';
-    }
-    return 'keys';
-  }
-
-  // The touch keys for the question on the screen.
-  var touchMode = '';
+  // The touch keys for the question the game asks.
+  var touchMode = null;
   function showTouchKeys() {
     if (!touchKeys) return;
-    var mode = question();
+    var mode = questionKind;
     if (mode === touchMode) return;
     touchMode = mode;
     touchKeys.replaceChildren();
-    kTouchKeys[mode].forEach(function (keysOfButton) {
+    (touchKeySets.get(mode) || []).forEach(function (keyOfButton) {
       var button = document.createElement('button');
       button.type = 'button';
-      button.textContent = keysOfButton[0];
-      button.setAttribute('aria-label', keysOfButton[0]);
+      button.textContent = keyOfButton.label;
+      button.setAttribute('aria-label', keyOfButton.label);
       // One key a tap: a held finger does not repeat, and the focus stays where it was.
       button.addEventListener('pointerdown', function (event) {
         event.preventDefault();
-        if (keysOfButton[1] < 0) {
+        if (!keyOfButton.keys) {
           typing.focus();  // the phone's own keyboard, for names
           return;
         }
-        keysOfButton.slice(1).forEach(function (key) { pushKey(key, 0); });
+        for (var key of keyOfButton.keys) pushKey(key.charCodeAt(0), 0);
       });
       button.addEventListener('click', function (event) { event.preventDefault(); });
       touchKeys.appendChild(button);
@@ -476,7 +400,6 @@ var cardvalePage = (function () {
   function start() {
     canvas = document.getElementById('screen');
     typing = document.getElementById('typing');
-    rowsText = document.getElementById('rows');
     saidRegion = document.getElementById('said');
     window.addEventListener('resize', fit);
     window.addEventListener('keydown', onKeyDown);
@@ -496,6 +419,12 @@ var cardvalePage = (function () {
       });
       typing.focus();
     }
+    // Leaving or reloading a game under way loses it: the browser asks first.
+    window.addEventListener('beforeunload', function (event) {
+      if (!gameUnderWay) return;
+      event.preventDefault();
+      event.returnValue = '';
+    });
     watchReleases();
     started = true;
     if (kRows) buildGrid();
@@ -506,8 +435,6 @@ var cardvalePage = (function () {
   var started = false;
   function buildGrid() {
     cells = new Uint8Array(kRows * kColumns * 3);
-    rowsSaid = new Array(kRows).fill('');
-    for (var row = 0; row < kRows && rowsText; row++) rowsText.appendChild(document.createElement('div'));
     fit();
   }
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
@@ -520,6 +447,24 @@ var cardvalePage = (function () {
       if (started) buildGrid();
     },
     setScanCode: function (key, scanCode) { kExtended.set(key, scanCode); },
+    setControlKey: function (key, character) { kControl.set(key, character); },
+    setColor: function (color, rgb) { kVga[color] = '#' + rgb.toString(16).padStart(6, '0'); },
+    setCell: function (width, height, baseline) {
+      kCellWidth = width;
+      kCellHeight = height;
+      kBaseline = baseline;
+      if (context) fit();
+    },
+    addTouchKey: function (kind, label, keys) {
+      if (!touchKeySets.has(kind)) touchKeySets.set(kind, []);
+      touchKeySets.get(kind).push({ label: label, keys: keys });
+    },
+    // A line of the game's narration, and a question with its kind.
+    say: function (line) { unsaid.push(line); },
+    ask: function (line, kind) {
+      unsaid.push(line);
+      questionKind = kind;
+    },
     setGlyph: function (code, codePoint) {
       glyphs[code] = String.fromCodePoint(codePoint);
       // The first code of a glyph is its code when typed; 0 shows as the space's blank.
@@ -543,10 +488,26 @@ var cardvalePage = (function () {
       border = frameBorder;
       requestDraw();
     },
-    // The time the game spent suspended on the browser's storage (its lock, its writes).
+    // The game is suspended on the browser's storage (its lock, its writes): a frame owed is
+    // drawn when the wait ends, or once it has lasted a while.
+    storageWaitBegins: function () {
+      storageWaiting = true;
+      drawHeld = true;
+      if (drawRequested) {
+        cancelAnimationFrame(drawFrame);
+        drawRequested = false;
+      }
+      clearTimeout(drawHeldTimer);
+      drawHeldTimer = setTimeout(drawAfterStorage, kStorageWaitUndrawnMs);
+    },
+    // The wait is over; its time is counted for the page's figures.
     countStorageWait: function (milliseconds) {
       counters.storageWaitMs += milliseconds;
+      storageWaiting = false;
+      clearTimeout(drawHeldTimer);
+      drawAfterStorage();
     },
+    gameUnderWay: function (underWay) { gameUnderWay = underWay; },
     // Why the visitor's scores cannot be kept, in a line above the game.
     notice: function (text) { notice('notice', text); },
     // At the start of each game: a new version fetched meanwhile is taken by loading the page
@@ -565,11 +526,15 @@ var cardvalePage = (function () {
       return typeof seed === 'number' && seed >= 0 ? seed : -1;
     },
     waitForKey: function () {
-      sayChanges();
+      sayLines();
       showTouchKeys();
       counters.keyWaits++;
       counters.lastKeyWaitAt = performance.now();
-      if (counters.firstKeyWaitAt < 0) counters.firstKeyWaitAt = counters.lastKeyWaitAt;
+      if (counters.firstKeyWaitAt < 0) {
+        counters.firstKeyWaitAt = counters.lastKeyWaitAt;
+        // The title is up: the page's loading line goes.
+        document.getElementById('loading').hidden = true;
+      }
       return new Promise(function (resolve) {
         if (keys.length) { resume(resolve); return; }
         counters.waitingForKey = true;
@@ -577,6 +542,7 @@ var cardvalePage = (function () {
       });
     },
     sleep: function (milliseconds) {
+      sayLines();
       counters.sleeps++;
       return new Promise(function (resolve) {
         var end = performance.now() + milliseconds;
@@ -592,6 +558,7 @@ var cardvalePage = (function () {
     },
     // A task of its own: the browser may draw and take keys before it runs.
     yieldNow: function () {
+      sayLines();
       counters.yields++;
       return new Promise(function (resolve) {
         yieldWaiters.push(function () { resume(resolve); });

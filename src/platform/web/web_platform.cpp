@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "platform/cp437_glyphs.h"
 #include "platform/extended_keys.h"
+#include "platform/text_look.h"
 
 // The page's side (page.js) keeps the key queue, the latest frame and the canvas; these are the
 // calls into it. Those that wait are Asyncify imports: the game is suspended until they resolve.
@@ -23,6 +25,13 @@ EM_JS(void, cv_share_key_count, (volatile std::int32_t * count),
 EM_JS(void, cv_set_grid, (int rows, int columns), { cardvalePage.setGrid(rows, columns); });
 EM_JS(void, cv_set_scan_code, (const char* key, int scanCode),
       { cardvalePage.setScanCode(UTF8ToString(key), scanCode); });
+EM_JS(void, cv_set_control_key, (const char* key, int character),
+      { cardvalePage.setControlKey(UTF8ToString(key), character); });
+EM_JS(void, cv_set_color, (int color, int rgb), { cardvalePage.setColor(color, rgb); });
+EM_JS(void, cv_set_cell, (int width, int height, int baseline),
+      { cardvalePage.setCell(width, height, baseline); });
+EM_JS(void, cv_add_touch_key, (int kind, const char* label, const char* keys),
+      { cardvalePage.addTouchKey(kind, UTF8ToString(label), UTF8ToString(keys)); });
 EM_JS(void, cv_show,
       (const void* cells, int size, int cursorRow, int cursorColumn, int cursorVisible, int border),
       {
@@ -81,7 +90,12 @@ EM_JS(int, cv_keep_in_page, (const char* from, const char* to), {
   }
 });
 EM_JS(void, cv_notice, (const char* text), { cardvalePage.notice(UTF8ToString(text)); });
+EM_JS(void, cv_game_under_way, (int underWay), { cardvalePage.gameUnderWay(underWay > 0); });
 // NOLINTEND
+
+// The files' side (file_sync.js): asks for the tabs' lock, which the page then holds until
+// another tab asks for it.
+extern "C" void cardvale_hold_storage();
 
 namespace cardvale {
 
@@ -95,6 +109,48 @@ constexpr unsigned kChecksPerClockReading = 8;
 // How many keys the page's queue holds, written by the page whenever the queue changes. Keys only
 // arrive while the game is suspended, so a poll that finds none here needs no call to the page.
 volatile std::int32_t keysWaiting = 0;
+
+// The keys on the page of a touch screen for each kind of question: each button's label and the
+// keys it types; no keys is the phone's own keyboard, for a name.
+struct TouchKey {
+  const char* label;
+  const char* keys;
+};
+constexpr TouchKey kDigitKeys[] = {{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"},
+                                   {"5", "5"}, {"6", "6"}, {"7", "7"}, {"8", "8"},
+                                   {"9", "9"}, {"0", "0"}, {".", "."}};
+constexpr TouchKey kEnterKey{"Enter", "\r"};
+constexpr TouchKey kBackspaceKey{"Backspace", "\b"};
+
+void addTouchKeys(int kind, std::initializer_list<TouchKey> keys) {
+  for (const TouchKey& key : keys) cv_add_touch_key(kind, key.label, key.keys);
+}
+
+// Before the game's first question: every key it asks for somewhere.
+constexpr int kAnyQuestion = -1;
+
+void giveTouchKeys() {
+  addTouchKeys(kAnyQuestion, {kEnterKey,
+                              {"C", "C"},
+                              {"D", "D"},
+                              {"Space", " "},
+                              {"S", "S"},
+                              {"Q", "Q"},
+                              {"Y", "Y"},
+                              {"N", "N"}});
+  addTouchKeys(static_cast<int>(AnswerKind::Line), {{"Type", ""}, kBackspaceKey, kEnterKey});
+  for (const TouchKey& digit : kDigitKeys) {
+    addTouchKeys(static_cast<int>(AnswerKind::Number), {digit});
+  }
+  addTouchKeys(static_cast<int>(AnswerKind::Number), {kBackspaceKey, kEnterKey});
+  addTouchKeys(static_cast<int>(AnswerKind::YesNo), {{"Y", "Y\r"}, {"N", "N\r"}});
+  addTouchKeys(static_cast<int>(AnswerKind::Enter), {kEnterKey});
+  addTouchKeys(static_cast<int>(AnswerKind::CardOrStick), {{"C", "C"}, {"Space", " "}});
+  addTouchKeys(static_cast<int>(AnswerKind::CardDoubleOrStick),
+               {{"C", "C"}, {"D", "D"}, {"Space", " "}});
+  addTouchKeys(static_cast<int>(AnswerKind::StakeQuitOrHand),
+               {{"S", "S"}, {"Q", "Q"}, {"Another hand", "\r"}});
+}
 
 static_assert(sizeof(ScreenCell) == 3, "the page reads the cells as three bytes each");
 static_assert(sizeof(Screen) == 3 * kRows * kColumns);
@@ -128,13 +184,27 @@ void showNotice(const std::string& text) {
   cv_notice(text.c_str());
 }
 
+void setGameUnderWay(bool underWay) {
+  cv_game_under_way(underWay ? 1 : 0);
+  if (underWay) cardvale_hold_storage();
+}
+
 WebPlatform::WebPlatform() {
+  for (int color = 0; color < 16; ++color) {
+    cv_set_color(color, static_cast<int>(kVgaPalette[color]));
+  }
+  cv_set_cell(kCellWidth, kCellHeight, kGlyphBaseline);
   cv_set_grid(kRows, kColumns);
-  // The browser's names of the extended keys the game takes.
+  // The browser's names of the extended keys the game takes; F5 stays the browser's reload.
   for (const ExtendedKey& key : kExtendedKeys) {
     if (!key.browserName.empty())
       cv_set_scan_code(std::string(key.browserName).c_str(), key.scanCode);
   }
+  // The keys of a line typed; Tab is not the game's, it moves the focus on, out of the game.
+  cv_set_control_key("Enter", '\r');
+  cv_set_control_key("Backspace", '\b');
+  cv_set_control_key("Escape", 27);
+  giveTouchKeys();
   for (int code = 0; code < 256; ++code) {
     cv_set_glyph(code, static_cast<int>(cp437Glyph(static_cast<std::uint8_t>(code))));
   }

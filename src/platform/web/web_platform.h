@@ -7,6 +7,7 @@
 
 #include "platform/local_clock.h"
 #include "platform/platform.h"
+#include "platform/web/page_narrator.h"
 
 namespace cardvale {
 
@@ -30,9 +31,15 @@ void showNotice(const std::string& text);
 // its host whether there is one.
 void beginWebGame();
 
+// Whether a game is under way: the page then asks a visitor who leaves or reloads it whether to
+// leave, in the browser's own words. A game that gets under way asks for the tabs' lock, without
+// waiting for it, so that its saves find it held.
+void setGameUnderWay(bool underWay);
+
 class WebPlatform : public Platform {
  public:
-  // Hands the page the code page 437 glyphs, so that it draws what the terminal draws.
+  // Hands the page the code page 437 glyphs, the palette, the cell and the keys it takes, so
+  // that it draws what the terminal draws and types what the terminal types.
   WebPlatform();
 
   std::optional<Key> takeKey() override;
@@ -42,6 +49,7 @@ class WebPlatform : public Platform {
   CalendarDate today() override;
   void show(const Frame& frame) override;
   bool frameDue() override;
+  Narrator* narrator() override { return &narrator_; }
 
  private:
   // Lets the browser run (draw, take keys) while the game keeps busy without waiting.
@@ -51,6 +59,7 @@ class WebPlatform : public Platform {
   double lastYield_ = 0;
   unsigned frameChecks_ = 0;
   LocalClock clock_;
+  PageNarrator narrator_;
 };
 
 }  // namespace cardvale

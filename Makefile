@@ -121,16 +121,40 @@ lab-picture: configure
 format:
 	$(CLANG_FORMAT) -i $(FORMAT_FILES)
 
+# Says only what is wrong, each place with the line as it stands; nothing when all is formatted.
 format-check:
-	$(CLANG_FORMAT) --dry-run --Werror $(FORMAT_FILES)
+	@$(CLANG_FORMAT) --dry-run --Werror $(FORMAT_FILES)
 
-# The includes that would step round the layers' walls, then clang-tidy with the committed
-# .clang-tidy, over every file of the project that the build's compile_commands.json holds.
+# The includes and the symbols that would step round the layers' walls, then clang-tidy with the
+# committed .clang-tidy, over every file of the project that the build's compile_commands.json
+# holds.
 lint: build
 	tools/check_includes.sh .
+	tools/check_layer_symbols.sh $(BUILD)/layer_libraries.txt
 	$(RUN_CLANG_TIDY) -p $(BUILD) -j $(JOBS) -quiet -clang-tidy-binary $(CLANG_TIDY) \
 		-extra-arg=-fno-color-diagnostics '$(CURDIR)/(src|tests|tools|bench)/' >$(BUILD)/lint.log 2>&1 \
 		|| { grep -E -A3 'warning:|error:' $(BUILD)/lint.log; exit 1; }
+
+# ---- Golden screens: renewed from what the game draws now, for the contributor to read ----
+# The tests that hold golden rows (labels unit and terminal, in seconds) run once with
+# CARDVALE_GOLDEN_UPDATE naming a folder, where each golden row that differs is written as the
+# screen now draws it; tools/golden_update.py writes those rows into the tests (git diff shows
+# which), and the tests run again.
+GOLDEN_LABELS = 'unit|terminal'
+GOLDEN_FOLDER = $(abspath $(BUILD))/golden-update
+
+.PHONY: golden-update
+
+golden-update: build
+	@rm -rf $(GOLDEN_FOLDER) && mkdir -p $(GOLDEN_FOLDER)
+	@cd $(BUILD) && CARDVALE_GOLDEN_UPDATE=$(GOLDEN_FOLDER) ctest -L $(GOLDEN_LABELS) -j $(JOBS) \
+		>$(GOLDEN_FOLDER).log 2>&1 || true
+	@status=0; python3 tools/golden_update.py $(GOLDEN_FOLDER) || status=$$?; \
+		rm -rf $(GOLDEN_FOLDER); git diff --stat -- tests; exit $$status
+	@cmake --build $(BUILD) -j $(JOBS) >$(GOLDEN_FOLDER).log 2>&1 || { cat $(GOLDEN_FOLDER).log; exit 1; }
+	@cd $(BUILD) && ctest -L $(GOLDEN_LABELS) -j $(JOBS) --output-on-failure --no-tests=error \
+		>$(GOLDEN_FOLDER).log 2>&1 || { cat $(GOLDEN_FOLDER).log; exit 1; }
+	@grep 'tests passed' $(GOLDEN_FOLDER).log; rm -f $(GOLDEN_FOLDER).log
 
 # ---- Mutants: each rule broken on purpose must fail some test (before a change to the rules) ----
 MUTANT_FLAGS ?=
@@ -145,11 +169,19 @@ BENCH_BUILD ?= build-bench
 BENCH_CONFIGURE = cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	-DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCARDVALE_BENCH=ON -DCARDVALE_TESTS=OFF $(CMAKE_FLAGS)
 
-.PHONY: bench
+.PHONY: bench bench-signature
 
-bench:
-	$(BENCH_CONFIGURE)
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target cardvale cardvale_bench
+# The fixed automatic game's signature alone, in a fraction of a second once built; it fails
+# where the rules have changed what the game deals or pays. The build says something only when
+# it fails.
+bench-signature:
+	@mkdir -p $(BENCH_BUILD)
+	@{ $(BENCH_CONFIGURE) && cmake --build $(BENCH_BUILD) -j $(JOBS) --target cardvale cardvale_bench; } \
+		>$(BENCH_BUILD)/bench-signature.log 2>&1 || { cat $(BENCH_BUILD)/bench-signature.log; exit 1; }
+	@$(BENCH_BUILD)/bench/cardvale_bench --signature
+
+# The signature first: the figures of a game that no longer ends where it did mean little.
+bench: bench-signature
 	$(BENCH_BUILD)/bench/cardvale_bench
 
 # ---- The game in a web page: Emscripten (Debian's emscripten), served as static files ----

@@ -5,10 +5,10 @@
 #include "bench_hooks.h"
 #include "engine/card_tables.h"
 #include "engine/deal_hand.h"
-#include "engine/game_signature.h"
 #include "engine/hand_evaluation.h"
 #include "engine/shoe.h"
 #include "engine/table_rules.h"
+#include "game_signature.h"
 #include "platform/headless_platform.h"
 #include "runs.h"
 #include "strategy/auto_player.h"
@@ -54,7 +54,7 @@ Rate engineAlone(int hands) {
   Game game(console, random);
   GameState& state = game.state;
   loadCardTables(state);
-  state.mode = 2;
+  state.mode = PlayMode::Automatic;
   state.stake = 5;
   state.chips = 1e9f;
   for (std::size_t value = 2; value <= 11; ++value) {
@@ -83,7 +83,7 @@ Rate engineAlone(int hands) {
     }
     setBlackjackFlag(state, kPlayer);
     handTotal(state, kDealer);
-    while (state.totals[kDealer] < kDealerStandsAt && state.hands[kDealer].slots[8] == 0 &&
+    while (state.totals[kDealer] < kDealerStandsAt && !state.hands[kDealer].isFull() &&
            !state.playerBust && !state.blackjack[kPlayer] && shoeHasCardLeft(state)) {
       dealCard(game, kDealer);
       handTotal(state, kDealer);

@@ -91,3 +91,41 @@ target_link_libraries(cardvale_${CARDVALE_SCREEN_PLATFORM} PUBLIC cardvale_platf
 # exercise every layer.
 add_library(cardvale_game INTERFACE)
 target_link_libraries(cardvale_game INTERFACE cardvale_app cardvale_${CARDVALE_SCREEN_PLATFORM})
+
+# Each of the game's libraries (cardvale_*, static) with the libraries it links, from the target
+# graph once every target is defined: the check that no layer uses a symbol of the game that only
+# a higher layer defines reads it (tools/check_layer_symbols.sh), so a new layer is checked as
+# soon as it is a library.
+function(cardvale_game_libraries out_var directory)
+  get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+  set(found "")
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY" AND target MATCHES "^cardvale_")
+      list(APPEND found ${target})
+    endif()
+  endforeach()
+  get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory IN LISTS subdirectories)
+    cardvale_game_libraries(below ${subdirectory})
+    list(APPEND found ${below})
+  endforeach()
+  set(${out_var} ${found} PARENT_SCOPE)
+endfunction()
+
+function(cardvale_write_layer_listing)
+  cardvale_game_libraries(libraries ${CMAKE_SOURCE_DIR})
+  set(listing "")
+  foreach(target IN LISTS libraries)
+    string(APPEND listing "${target} $<TARGET_FILE:${target}>"
+           " $<JOIN:$<TARGET_PROPERTY:${target},LINK_LIBRARIES>, >\n")
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/layer_libraries.txt CONTENT "${listing}")
+endfunction()
+
+# Before CMake 3.19, which can defer the call to the end, the layers defined here are listed.
+if(CMAKE_VERSION VERSION_GREATER_EQUAL 3.19)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL cardvale_write_layer_listing)
+else()
+  cardvale_write_layer_listing()
+endif()

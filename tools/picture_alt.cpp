@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/game.h"
+#include "engine/table_entry.h"
+#include "engine/table_rules.h"
 #include "platform/cp437_glyphs.h"
 
 namespace cardvale {
@@ -12,7 +14,6 @@ namespace cardvale {
 namespace {
 
 constexpr const char* kSuitNames[5] = {"", "hearts", "diamonds", "clubs", "spades"};
-constexpr int kPromptRow = 9;
 
 // "A", "A and B", "A, B and C".
 std::string listed(const std::vector<std::string>& items) {
@@ -29,10 +30,10 @@ std::string handCards(const GameState& state, Hand hand) {
   const HandCards& dealt = state.hands[hand];
   std::vector<std::string> cards;
   for (std::size_t slot = 1; slot <= kSlots; ++slot) {
-    const auto position = static_cast<std::size_t>(indexOf(dealt.slots[slot]));
+    const auto position = static_cast<std::size_t>(wholeIndex(dealt.slots[slot]));
     if (position == 0) continue;
     const ShoeCard& card = state.shoe.cards[position];
-    const auto rank = static_cast<std::size_t>(indexOf(card.rank));
+    const auto rank = static_cast<std::size_t>(wholeIndex(card.rank));
     cards.push_back(utf8Text(state.tables.cardName[rank]) + " of " +
                     kSuitNames[static_cast<std::size_t>(card.suit)]);
   }
@@ -58,10 +59,10 @@ std::string counted(float count, const char* noun) {
   return text;
 }
 
-std::string trimmedRow(const Screen& screen, int row) {
+std::string trimmedRow(const Screen& screen, Row row) {
   std::string text;
   for (int column = 1; column <= kColumns; ++column) {
-    text += static_cast<char>(screen.at(row, column).character);
+    text += static_cast<char>(screen.at(row.value, column).character);
   }
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return "";
@@ -89,7 +90,7 @@ std::string endOfGameAlt(const GameState& state, const Screen& /*screen*/) {
     if (count == 0) continue;
     char number[16];
     std::snprintf(number, sizeof number, "%.0f", static_cast<double>(count));
-    outcomes.push_back(utf8Text(state.tables.outcomeText[outcome]) + ": " + number);
+    outcomes.push_back(utf8Text(state.outcomeText[outcome]) + ": " + number);
   }
   const ScoreBoard& board = state.scoreBoard;
   const float casinoDown = board.playersNet;

@@ -254,16 +254,11 @@ const char* vgaColor(int pcColor) {
   return kVgaPaletteTexts[pcColor & 15];
 }
 
-std::string screenSvg(const Screen& screen, int border, int rows) {
-  const int width = kColumns * kCellWidth + 2 * kFrame;
-  const int height = rows * kCellHeight + 2 * kFrame;
-  std::string out;
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) +
-         "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) +
-         " " + std::to_string(height) + "\">\n";
-  out += "<rect width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
-         "\" fill=\"" + vgaColor(border) + "\"/>\n";
+namespace {
 
+// The cells' backgrounds, blocks and box-drawing lines, as paths.
+std::string cellShapes(const Screen& screen, int border, int rows) {
+  std::string out;
   // Backgrounds and blocks fill whole cells or halves of them: with crisp edges, each pixel takes
   // one colour and no seam shows between neighbours. One shape for each colour (and density).
   std::map<int, Shape> backgrounds;
@@ -308,7 +303,12 @@ std::string screenSvg(const Screen& screen, int border, int rows) {
   for (auto& [color, shape] : lines) {
     out += "<path fill=\"" + std::string(vgaColor(color)) + "\" d=\"" + shape.path() + "\"/>\n";
   }
+  return out;
+}
 
+// The cells' glyphs, as text elements.
+std::string cellGlyphs(const Screen& screen, int rows) {
+  std::string out;
   // Glyphs: one text element for each run of text cells of the same foreground colour, every
   // glyph placed at its own cell so that the grid holds whatever the font.
   out +=
@@ -337,7 +337,24 @@ std::string screenSvg(const Screen& screen, int border, int rows) {
       column = end;
     }
   }
-  out += "</g>\n</svg>\n";
+  out += "</g>\n";
+  return out;
+}
+
+}  // namespace
+
+std::string screenSvg(const Screen& screen, int border, int rows) {
+  const int width = kColumns * kCellWidth + 2 * kFrame;
+  const int height = rows * kCellHeight + 2 * kFrame;
+  std::string out;
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) +
+         "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) +
+         " " + std::to_string(height) + "\">\n";
+  out += "<rect width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+         "\" fill=\"" + vgaColor(border) + "\"/>\n";
+  out += cellShapes(screen, border, rows);
+  out += cellGlyphs(screen, rows);
+  out += "</svg>\n";
   return out;
 }
 

@@ -51,7 +51,7 @@ std::string takePicture(const Picture& picture, const fs::path& outputDirectory)
   } catch (const ScriptEnded&) {
   }
   std::ofstream out(outputDirectory / picture.file, std::ios::binary);
-  out << screenSvg(console.screen(), console.border());
+  out << screenSvg(console.screen(), console.border().number());
   if (!out) throw std::runtime_error(std::string("cannot write ") + picture.file);
   return picture.alt(game.state, console.screen());
 }

@@ -54,9 +54,8 @@ void handleRunError(Game& game, const RunError& error) {
       console.endLine();
     }
     console.endLine();
-    console.setForeground(color::kBlack);
     sayRunError(console, error);
-    askEnter(console, "Press Enter to finish");
+    askToFinish(console);
   } catch (const RunError& failure) {
     throw ErrorHandlerFailed{failure.code};
   }

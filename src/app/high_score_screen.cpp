@@ -13,6 +13,8 @@ namespace cardvale {
 
 namespace {
 constexpr Column kNameColumn{5}, kScoreColumn{45};
+// Place 1 below the heading and a blank row; each place after it one row lower.
+constexpr Row kFirstPlaceRow{3};
 }  // namespace
 
 // Only the foreground is set: the background stays the one the summary screen left.
@@ -24,21 +26,21 @@ void showHighScores(Console& console, const ScoreBoard& board) {
   console.say(" High Scores - most profitable sessions");
   console.endLine();
   for (int k = 1; k <= static_cast<int>(kScorePlaces); ++k) {
-    const int row = k + 2;
+    const Row row = kFirstPlaceRow + (k - 1);
     const ScoreEntry& place = board.entries[static_cast<std::size_t>(k)];
     markStep(Step::kHighScorePlace);
     console.setColors(color::kBlue);
-    console.moveCursor(Row{row}, Column{1});
+    console.moveCursor(row, Column{1});
     printNumber(console, static_cast<float>(k));
     console.endLine();
     markStep(Step::kHighScoreName);
     console.setColors(color::kRed);
-    console.moveCursor(Row{row}, kNameColumn);
+    console.moveCursor(row, kNameColumn);
     console.printText(place.name);
     console.endLine();
     markStep(Step::kHighScoreScore);
     console.setColors(color::kBlack);
-    console.moveCursor(Row{row}, kScoreColumn);
+    console.moveCursor(row, kScoreColumn);
     std::string score = formatUsing("£##,###.##"_cp437, place.score);
     console.printText(score);
     if (console.narrating()) {

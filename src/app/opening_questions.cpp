@@ -11,11 +11,10 @@ namespace cardvale {
 
 namespace {
 
-// The rule in words for a refused amount of chips brought to the table.
+// The rules in words for a refused answer: the chips brought to the table (kFewestChips to
+// kMostChips), and who plays (every answer from 1 to 2 is taken; only exactly 2 is the automatic
+// game).
 constexpr std::string_view kChipsRule = "an amount from £20 to £1,000"_cp437;
-// Every mode from 1 to 2 ends the question; only exactly 2 is the automatic game.
-constexpr float kFirstMode = 1;
-constexpr float kLastMode = 2;
 constexpr std::string_view kModeRule = "1 or 2";
 constexpr std::string_view kNameRule = "a name that is not blank";
 
@@ -63,11 +62,13 @@ void askOpeningQuestions(Game& game) {
 
   static constexpr char kModePrompt[] =
       " Do you want to play each hand (1) or test an automatic strategy (2)";
-  while (state.mode < kFirstMode || state.mode > kLastMode) {
+  float modeAnswer = 0;
+  while (modeAnswer < kFirstModeAnswer || modeAnswer > kLastModeAnswer) {
     console.ask(Question{std::string(kModePrompt) + "?", AnswerKind::Number, kModeRule});
-    state.mode = console.inputNumber(kModePrompt, true);
-    if (state.mode < kFirstMode || state.mode > kLastMode) console.refuse(kModeRule);
+    modeAnswer = console.inputNumber(kModePrompt, true);
+    if (modeAnswer < kFirstModeAnswer || modeAnswer > kLastModeAnswer) console.refuse(kModeRule);
   }
+  state.mode = playModeOfAnswer(modeAnswer);
   if (isAutomaticGame(state)) {
     setUpStrategy(game);
     state.playerName += " [Auto " + state.strategy.fileName + "]";

@@ -16,8 +16,11 @@ namespace {
 // 24-row window shows (it leaves out row 25).
 constexpr std::string_view kWaitingText = " Another game is using the score file - please wait.";
 constexpr Row kWaitingRow{24};
+// Each outcome's row is this one's number of rows below it, its text and count in two columns.
+constexpr Row kAboveTheOutcomes{7};
+constexpr Column kOutcomeTextColumn{2}, kOutcomeCountColumn{40};
 // The colours the summary's screen is cleared in.
-constexpr int kSummaryForeground = color::kBlue;
+constexpr Color kSummaryForeground = color::kBlue;
 
 }  // namespace
 
@@ -37,8 +40,8 @@ void saySummary(Game& game) {
   console.say("In this game there were " + numberWords(state.handNumber) +
               " hands with the following results:");
   for (HandOutcome outcome : kHandOutcomes) {
-    console.say(state.tables.outcomeText[outcome] + ": " +
-                numberWords(state.outcomeCounts[outcome]) + ".");
+    console.say(state.outcomeText[outcome] + ": " + numberWords(state.outcomeCounts[outcome]) +
+                ".");
   }
 }
 
@@ -68,22 +71,22 @@ void showSummary(Game& game) {
   console.endLine();
   saySummary(game);
   for (HandOutcome outcome : kHandOutcomes) {
-    const int row = 7 + static_cast<int>(outcome);
+    const Row row = kAboveTheOutcomes + static_cast<int>(outcome);
     console.setForeground(color::kBlack);
-    console.moveCursor(Row{row}, Column{2});
-    console.printText(state.tables.outcomeText[outcome]);
+    console.moveCursor(row, kOutcomeTextColumn);
+    console.printText(state.outcomeText[outcome]);
     console.endLine();
     console.setForeground(color::kRed);
-    console.moveCursor(Row{row}, Column{40});
+    console.moveCursor(row, kOutcomeCountColumn);
     console.printText(formatUsing("#,###", state.outcomeCounts[outcome]));
     console.endLine();
   }
 }
 
 void showWaiting(Console& console, bool waiting) {
-  const int row = console.cursorRow();
-  const int column = console.cursorColumn();
-  const int foreground = console.foreground();
+  const Row row = console.cursorRow();
+  const Column column = console.cursorColumn();
+  const Color foreground = console.foreground();
   console.moveCursor(kWaitingRow, Column{1});
   if (waiting) {
     console.setForeground(color::kBlack);
@@ -95,7 +98,7 @@ void showWaiting(Console& console, bool waiting) {
     console.printBlanks(static_cast<int>(kWaitingText.size()));
   }
   console.setForeground(foreground);
-  console.moveCursor(Row{row}, Column{column});
+  console.moveCursor(row, column);
   console.present();
 }
 

@@ -71,42 +71,19 @@ void roundToDecimals(float value, int decimals, std::string& integerPart, std::s
   integerPart = firstDigit == std::string::npos ? "0" : integerPart.substr(firstDigit);
 }
 
-}  // namespace
-
-int writePrintForm(char* out, float value, int digitCount) {
-  // The rounding reads the digit after the last kept one, of the exact digits held.
-  assert((digitCount == 7 || digitCount == 15) && digitCount < kExactDigits);
-  if (!std::isfinite(value)) raiseRunError(kBadNumber);
-  int length = 0;
-  out[length++] = value < 0 ? '-' : ' ';
-  if (value == 0) {  // negative zero included
-    out[length++] = '0';
-    return length;
-  }
-
-  // A whole number of at most 7 digits is its own print form in both forms: no rounding, no
-  // exponent; so is one and a half below 10^6, with its point and 5 (the chips after a
-  // blackjack on an odd stake). They are written directly, which is most of the numbers the
-  // game prints.
-  const float magnitude = std::fabs(value);
-  const float whole = std::trunc(magnitude);
-  const bool half = magnitude - whole == 0.5f && magnitude < 1e6f;
-  if ((magnitude < 1e7f && magnitude == whole) || half) {
-    char reversed[8];
-    int count = 0;
-    for (long rest = static_cast<long>(whole); rest > 0; rest /= 10) {
-      reversed[count++] = static_cast<char>('0' + rest % 10);
-    }
-    while (count > 0) out[length++] = reversed[--count];
-    if (half) {
-      out[length++] = '.';
-      out[length++] = '5';
-    }
-    return length;
-  }
-
-  ExactDigits exact = exactDigits(value);
+// The digits of a value rounded to a print form's digits, the trailing zeros dropped: the value
+// is D * 10^e, D the k digits, and exponent is the power of ten of the first.
+struct RoundedDigits {
   char digits[kExactDigits + 1];
+  int k;
+  int e;
+  int exponent;
+};
+
+RoundedDigits roundedDigits(float value, int digitCount) {
+  ExactDigits exact = exactDigits(value);
+  RoundedDigits rounded{};
+  char* digits = rounded.digits;
   std::memcpy(digits, exact.digits, static_cast<std::size_t>(digitCount));
   int exponent = exact.exponent;  // power of ten of the first digit
   // A 5 or more in the first dropped digit rounds up, away from zero, with carry.
@@ -123,8 +100,36 @@ int writePrintForm(char* out, float value, int digitCount) {
   }
   int k = digitCount;
   while (k > 1 && digits[k - 1] == '0') --k;
-  const int e = exponent - (k - 1);  // value = D * 10^e, D the k digits
+  rounded.k = k;
+  rounded.e = exponent - (k - 1);
+  rounded.exponent = exponent;
+  return rounded;
+}
 
+// A whole number of at most 7 digits, or one and a half, after the sign; the characters written.
+int writeWholeOrHalf(char* out, float whole, bool half) {
+  int length = 0;
+  char reversed[8];
+  int count = 0;
+  for (long rest = static_cast<long>(whole); rest > 0; rest /= 10) {
+    reversed[count++] = static_cast<char>('0' + rest % 10);
+  }
+  while (count > 0) out[length++] = reversed[--count];
+  if (half) {
+    out[length++] = '.';
+    out[length++] = '5';
+  }
+  return length;
+}
+
+// The rounded digits after the sign, plainly where they fit in the print form's digits and as
+// d.ddd E+x otherwise; the characters written.
+int writeRounded(char* out, const RoundedDigits& rounded, int digitCount) {
+  const char* digits = rounded.digits;
+  const int k = rounded.k;
+  const int e = rounded.e;
+  const int exponent = rounded.exponent;
+  int length = 0;
   // From here on every count of characters below is at least 0.
   const auto count = [](int characters) { return static_cast<std::size_t>(characters); };
   if (e >= 0 && k + e <= digitCount) {
@@ -160,6 +165,32 @@ int writePrintForm(char* out, float value, int digitCount) {
   out[length++] = exponent < 0 ? '-' : '+';
   length += std::snprintf(out + length, 8, "%d", std::abs(exponent));
   return length;
+}
+
+}  // namespace
+
+int writePrintForm(char* out, float value, int digitCount) {
+  // The rounding reads the digit after the last kept one, of the exact digits held.
+  assert((digitCount == 7 || digitCount == 15) && digitCount < kExactDigits);
+  if (!std::isfinite(value)) raiseRunError(kBadNumber);
+  int length = 0;
+  out[length++] = value < 0 ? '-' : ' ';
+  if (value == 0) {  // negative zero included
+    out[length++] = '0';
+    return length;
+  }
+
+  // A whole number of at most 7 digits is its own print form in both forms: no rounding, no
+  // exponent; so is one and a half below 10^6, with its point and 5 (the chips after a
+  // blackjack on an odd stake). They are written directly, which is most of the numbers the
+  // game prints.
+  const float magnitude = std::fabs(value);
+  const float whole = std::trunc(magnitude);
+  const bool half = magnitude - whole == 0.5f && magnitude < 1e6f;
+  if ((magnitude < 1e7f && magnitude == whole) || half) {
+    return length + writeWholeOrHalf(out + length, whole, half);
+  }
+  return length + writeRounded(out + length, roundedDigits(value, digitCount), digitCount);
 }
 
 std::string formatNumber(float value, int digits) {

@@ -1,9 +1,7 @@
 #pragma once
 // The game's source of random numbers, injected so that tests can fix it.
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace cardvale {
 
@@ -76,24 +74,6 @@ class SeededRandom : public Random {
   std::uint64_t state_[4]{};
   float spare_ = 0;
   bool spareHeld_ = false;
-};
-
-// A fixed sequence of reals, repeated from its start when it runs out.
-class SequenceRandom : public Random {
- public:
-  // The sequence must hold at least one real.
-  explicit SequenceRandom(std::vector<float> values) : values_(std::move(values)) {
-    assert(!values_.empty());
-  }
-  float nextReal() override {
-    float value = values_[next_];
-    next_ = (next_ + 1) % values_.size();
-    return value;
-  }
-
- private:
-  std::vector<float> values_;
-  std::size_t next_ = 0;
 };
 
 }  // namespace cardvale

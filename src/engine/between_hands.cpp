@@ -14,6 +14,11 @@
 
 namespace cardvale {
 
+namespace {
+// The stake change's question and, below it, its answer.
+constexpr Row kStakeQuestionRow{12}, kStakeAnswerRow{13};
+}  // namespace
+
 void betweenHands(Game& game) {
   markStep(Step::kBetweenHands);
   GameState& state = game.state;
@@ -39,11 +44,12 @@ void betweenHands(Game& game) {
   } while (state.lastKey.empty());
 
   const float maxStake = maxStakeFor(state.chips);
-  const bool quit = keyIs(state.lastKey, 'Q') || keyIs(state.lastKey, 'q');
+  capitalizeKey(state.lastKey);
+  const bool quit = keyIs(state.lastKey, 'Q');
   // A stake above the maximum must be changed, unless no stake at all could be valid.
   if (!quit && state.stake > maxStake && state.chips >= kMinimumStake) state.lastKey = 'S';
   if (quit) state.playing = false;
-  if ((keyIs(state.lastKey, 'S') || keyIs(state.lastKey, 's')) && state.chips >= kMinimumStake) {
+  if (keyIs(state.lastKey, 'S') && state.chips >= kMinimumStake) {
     changeStake(game, maxStake);
   }
 }
@@ -59,16 +65,16 @@ void changeStake(Game& game, float maxStake) {
                                 std::string(" and must be a multiple of £5) £"_cp437)
                           : std::string();
   while (!validStake(state.stake, maxStake)) {
-    console.moveCursor(Row{12}, Column{2});
+    console.moveCursor(kStakeQuestionRow, kTextColumn);
     console.printText("Enter new stake (£ 5 - £"_cp437);
     printNumber(console, maxStake);
     console.printText("and must be a multiple of £5)"_cp437);
     console.endLine();
     // Blanks out the earlier answer.
-    console.moveCursor(Row{13}, Column{2});
+    console.moveCursor(kStakeAnswerRow, kTextColumn);
     console.printText(std::string(70, ' '));
     console.endLine();
-    console.moveCursor(Row{13}, Column{2});
+    console.moveCursor(kStakeAnswerRow, kTextColumn);
     console.ask(Question{question, AnswerKind::Number, rule});
     state.stake = console.inputNumber("£"_cp437, false);
     if (!validStake(state.stake, maxStake)) console.refuse(rule);

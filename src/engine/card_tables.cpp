@@ -42,12 +42,7 @@ void loadCardTables(GameState& state) {
     state.tables.cardName[rank] = reader.nextText();
     state.tables.cardValue[rank] = reader.nextNumber();
   }
-  for (HandOutcome outcome : kHandOutcomes) state.tables.outcomeText[outcome] = reader.nextText();
-}
-
-void loadTables(GameState& state) {
-  loadCreditName(state);
-  loadCardTables(state);
+  for (HandOutcome outcome : kHandOutcomes) state.outcomeText[outcome] = reader.nextText();
 }
 
 }  // namespace cardvale

@@ -7,9 +7,7 @@ namespace cardvale {
 
 // Reads the credit name (twelve character codes) into creditName.
 void loadCreditName(GameState& state);
-// Reads the fourteen card names and values and the seven outcome texts into tables.
+// Reads the fourteen card names and values into tables and the seven outcome texts.
 void loadCardTables(GameState& state);
-// Both, in that order.
-void loadTables(GameState& state);
 
 }  // namespace cardvale

@@ -20,7 +20,7 @@ static_assert(sizeof kPromptBlanks == 82);
 // The dealer stands on 17 or more (an ace counting 11 included), at eight cards, when the player
 // is bust or has a blackjack, and when the shoe has no card left.
 bool dealerDraws(const GameState& state) {
-  return state.totals[kDealer] < kDealerStandsAt && state.hands[kDealer].slots[8] == 0 &&
+  return state.totals[kDealer] < kDealerStandsAt && !state.hands[kDealer].isFull() &&
          !state.playerBust && !state.blackjack[kPlayer] && shoeHasCardLeft(state);
 }
 

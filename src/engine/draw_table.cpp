@@ -17,12 +17,12 @@ void drawTable(Game& game) {
   // A console that shows nothing has no table to draw: the lab's games play at the rules' speed.
   if (!console.shown()) return;
   console.setColors(color::kWhite, color::kGreen, color::kGreen);
-  console.moveCursor(Row{7}, Column{2});
+  console.moveCursor(kHeadingRow, kTextColumn);
   console.printText("Dealer - hand number");
   printNumber(console, state.handNumber);
   console.endLine();
 
-  console.moveCursor(kStatusRow, Column{2});
+  console.moveCursor(kStatusRow, kTextColumn);
   printStatusItems(game);
   console.endLine();
 
@@ -36,7 +36,8 @@ void drawTable(Game& game) {
         const ShoeCard& card = entry(state.shoe.cards, position);
         CardFace face{entry(state.tables.cardName, card.rank),
                       entry(state.tables.cardValue, card.rank), card.suit};
-        drawCard(console, 15 * (static_cast<int>(hand) - 1) + 1, 10 * (slot - 1) + 1, face);
+        const Row top = hand == kDealer ? kDealerCardsRow : kPlayerCardsRow;
+        drawCard(console, top, Column{1} + kCardWidth * (slot - 1), face);
       }
     }
   }

@@ -35,9 +35,4 @@ struct Game {
   }
 };
 
-// The whole part of a whole-numbered float, as an index.
-inline int indexOf(float value) {
-  return static_cast<int>(value);
-}
-
 }  // namespace cardvale

@@ -32,6 +32,11 @@ inline constexpr int kSlots = 8;
 // Slots 1 to 8, each 0 (empty) or the shoe position of the card dealt into it.
 struct HandCards {
   std::array<float, kSlots + 1> slots{};
+
+  // No third card: a dealt hand that has taken no card since.
+  bool hasTwoCards() const { return slots[3] == 0; }
+  // A card in the last slot: nothing more is dealt into the hand.
+  bool isFull() const { return slots[kSlots] != 0; }
 };
 
 // Hand 1 is always the dealer's, hand 2 the player's.
@@ -86,7 +91,6 @@ using ByOutcome = EnumTable<HandOutcome, LoseDealerBlackjack, T>;
 struct CardTables {
   std::array<std::string, 15> cardName{};  // by rank 0..14
   std::array<float, 15> cardValue{};
-  ByOutcome<std::string> outcomeText{};
 };
 
 // The lowest and highest dealer's first-card values that a strategy stands by: two up to an ace.
@@ -102,6 +106,9 @@ struct Strategy {
   std::string fileName;
 };
 
+// Who plays the hands: the player at the keyboard or the automatic player.
+enum class PlayMode { Keyboard, Automatic };
+
 struct GameState {
   std::string playerName;
   float chips = 0;
@@ -109,7 +116,7 @@ struct GameState {
   float maxChips = 0;
   float stake = 0;
   float stakeMultiplier = 0;
-  float mode = 0;  // 1 keyboard, 2 automatic
+  PlayMode mode = PlayMode::Keyboard;
   bool playing = false;
   float handNumber = 0;
   float pauseSeconds = 0;
@@ -121,6 +128,7 @@ struct GameState {
   bool playerBust = false;
   HandOutcome outcome = NoOutcome;
   ByOutcome<float> outcomeCounts{};
+  ByOutcome<std::string> outcomeText{};  // each outcome's line on the summary
   std::string lastKey;
   Strategy strategy;
   ScoreBoard scoreBoard;

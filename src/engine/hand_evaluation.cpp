@@ -43,8 +43,7 @@ void adjustAces(GameState& state, Hand hand) {
 
 // Two cards worth 21: an ace counting 11 and a card worth 10.
 void setBlackjackFlag(GameState& state, Hand hand) {
-  bool twoCards = state.hands[hand].slots[3] == 0;
-  bool blackjack = state.totals[hand] == kBustLimit && twoCards;
+  bool blackjack = state.totals[hand] == kBustLimit && state.hands[hand].hasTwoCards();
   state.blackjack[hand] = blackjack;
 }
 

@@ -10,4 +10,12 @@ inline bool keyIs(const std::string& key, char character) noexcept {
   return key.size() == 1 && key[0] == character;
 }
 
+// Raises a small letter to its capital in the key, or in a one-character answer, as the game
+// takes its letters in either case; any other key stays as it is.
+inline void capitalizeKey(std::string& key) noexcept {
+  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') {
+    key[0] = static_cast<char>(key[0] - 'a' + 'A');
+  }
+}
+
 }  // namespace cardvale

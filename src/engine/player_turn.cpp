@@ -26,7 +26,7 @@ bool isActionKey(const std::string& key) {
 
 // Chips are compared as they stand before the hand is settled; nothing is set aside for the stake.
 bool mayDoubleDown(const GameState& state) {
-  return state.hands[kPlayer].slots[3] == 0 && 2 * state.stake <= state.chips;
+  return state.hands[kPlayer].hasTwoCards() && 2 * state.stake <= state.chips;
 }
 
 void playerTurn(Game& game) {
@@ -64,8 +64,7 @@ void playerTurn(Game& game) {
         assert(game.autoPlayer.decideTurnKey != nullptr);
         state.lastKey = game.autoPlayer.decideTurnKey(game, state.lastKey);
       }
-      if (keyIs(state.lastKey, 'c')) state.lastKey = "C";
-      if (keyIs(state.lastKey, 'd')) state.lastKey = "D";
+      capitalizeKey(state.lastKey);
       // A double down that is not allowed is refused without a word.
       if (keyIs(state.lastKey, 'D') && !mayDoubleDown(state)) state.lastKey.clear();
     }
@@ -75,7 +74,7 @@ void playerTurn(Game& game) {
     if (keyIs(state.lastKey, 'D') && mayDoubleDown(state)) {
       console.say("You double down: twice the stake, one card.");
       dealAndSay(game, kPlayer);
-      state.lastKey = " ";
+      state.lastKey = ' ';
       state.stakeMultiplier = 2;
     }
     if (keyIs(state.lastKey, ' ')) state.playerToAct = false;

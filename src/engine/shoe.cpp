@@ -60,7 +60,7 @@ void shuffleShoe(Game& game) {
     for (int r = 0; r < kRealsPerDraw; ++r) {
       const float position = randomPosition(reals[r], packs);
       inTable = inTable && position >= 0 && position < positionsInTable;
-      positions[r] = indexOf(position);
+      positions[r] = wholeIndex(position);
     }
     if (inTable) {
       for (int r = 0; r < kRealsPerDraw; r += 2) {

@@ -20,13 +20,13 @@ void printStatusItems(Game& game) {
 void showStatusLine(Game& game) {
   Console& console = game.console;
   console.setColors(color::kWhite, color::kGreen);
-  console.moveCursor(kStatusRow, Column{2});
+  console.moveCursor(kStatusRow, kTextColumn);
   printStatusItems(game);
   // Three blanks cover what a longer earlier line left behind.
   console.printText("   ");
   console.endLine();
   sayStatus(game);
-  console.moveCursor(Row{11}, Column{1});
+  console.moveCursor(kBetweenHandsRow, Column{1});
 }
 
 }  // namespace cardvale

@@ -21,7 +21,7 @@ GameState labStartState(const Strategy& strategy, float chips, float stake) {
   state.startChips = chips;
   state.maxChips = chips;
   state.stake = stake;
-  state.mode = 2;
+  state.mode = PlayMode::Automatic;
   // The strategy set-up turns the pauses off, as for every automatic game.
   state.pauseSeconds = 0;
   state.strategy = strategy;

@@ -126,8 +126,7 @@ std::string textReport(const RunFacts& facts, const std::vector<StrategyResults>
   // The longest label is the longest outcome text, "You lose - only dealer had blackjack".
   std::size_t labelWidth = 34;
   for (HandOutcome outcome : kHandOutcomes) {
-    labelWidth =
-        std::max(labelWidth, columnsOf(strategies.front().start.tables.outcomeText[outcome]));
+    labelWidth = std::max(labelWidth, columnsOf(strategies.front().start.outcomeText[outcome]));
   }
   auto row = [&](const std::string& label, auto cell) {
     const std::size_t columns = columnsOf(label);
@@ -168,7 +167,7 @@ std::string textReport(const RunFacts& facts, const std::vector<StrategyResults>
       [](const StrategyResults& s) { return percent(s.summary.shareAtMaxHands); });
   for (HandOutcome outcome : kHandOutcomes) {
     const auto code = static_cast<std::size_t>(outcome);
-    row(strategies.front().start.tables.outcomeText[outcome], [code](const StrategyResults& s) {
+    row(strategies.front().start.outcomeText[outcome], [code](const StrategyResults& s) {
       return groupedCount(s.summary.outcomes[code]) + " " +
              format("(%4.1f%%)", 100 * s.summary.outcomes[code] / std::max(1.0, s.summary.hands));
     });

@@ -25,14 +25,14 @@ constexpr int kHistogramBins = 24;
 
 // The table's colours: white writing on the green cloth, the panels the grey of a card's face
 // with black writing, bars in the banner's red, and the sample games in the card colours.
-const char* const kCloth = color::kRgb[color::kGreen];
-const char* const kWriting = color::kRgb[color::kWhite];
-const char* const kFace = color::kRgb[color::kLightGray];
-const char* const kInk = color::kRgb[color::kBlack];
-const char* const kBar = color::kRgb[color::kRed];
-const char* const kGuide = color::kRgb[color::kDarkGray];
-const int kSampleColors[] = {color::kBlue, color::kRed, color::kBlack, color::kMagenta,
-                             color::kBrown};
+const char* const kCloth = color::kRgb[color::kGreen.number()];
+const char* const kWriting = color::kRgb[color::kWhite.number()];
+const char* const kFace = color::kRgb[color::kLightGray.number()];
+const char* const kInk = color::kRgb[color::kBlack.number()];
+const char* const kBar = color::kRgb[color::kRed.number()];
+const char* const kGuide = color::kRgb[color::kDarkGray.number()];
+const Color kSampleColors[] = {color::kBlue, color::kRed, color::kBlack, color::kMagenta,
+                               color::kBrown};
 
 std::string number(double value) {
   char text[32];
@@ -186,7 +186,7 @@ std::string samplesPanel(const StrategyResults& s, double left, double top) {
   }
   for (std::size_t g = 0; g < s.run.sampleChips.size(); ++g) {
     const std::vector<float>& chips = s.run.sampleChips[g];
-    const char* stroke = color::kRgb[kSampleColors[g % std::size(kSampleColors)]];
+    const char* stroke = color::kRgb[kSampleColors[g % std::size(kSampleColors)].number()];
     std::string points;
     for (std::size_t hand = 0; hand < chips.size(); ++hand) {
       points += number(p.x(static_cast<double>(hand))) + "," + number(p.y(chips[hand])) + " ";

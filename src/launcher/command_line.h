@@ -15,11 +15,8 @@ struct CommandOption {
 };
 
 inline constexpr CommandOption kCommandOptions[] = {
-    {"--shared", "--shared"},
-    {"--plain", "--plain"},
-    {"--help", "--help"},
-    {"-h", "--help"},
-    {"--version", "--version"},
+    {"--shared", "--shared"}, {"--plain", "--plain"},     {"--help", "--help"},
+    {"-h", "--help"},         {"--version", "--version"},
 };
 
 // The arguments after the program's name, each as the option it stands for; none, with the

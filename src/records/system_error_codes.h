@@ -1,6 +1,6 @@
 #pragma once
 // The failure codes for the operating system's refusals of the record files' calls, by errno, in
-// one table each, so that a refusal gets the same code wherever the files meet it.
+// one table, so that a refusal gets the same code wherever the files meet it.
 namespace cardvale {
 
 // Code for an open (or the rename that completes a write) refused by the operating system.

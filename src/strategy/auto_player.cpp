@@ -18,9 +18,8 @@ float standAtForDealer(const GameState& state) {
 // user may still double down or take a card where the strategy would stick.
 std::string decideTurnKey(const Game& game, const std::string& keyRead) {
   const GameState& state = game.state;
-  bool eighthSlotEmpty = state.hands[kPlayer].slots[kSlots] == 0;
   float standAt = standAtForDealer(state);
-  if (standAt > state.totals[kPlayer] && eighthSlotEmpty) return "C";
+  if (standAt > state.totals[kPlayer] && !state.hands[kPlayer].isFull()) return "C";
   if (keyRead.empty()) return " ";
   return keyRead;
 }

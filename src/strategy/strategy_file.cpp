@@ -6,6 +6,7 @@
 #include "core/run_error.h"
 #include "records/record_file.h"
 #include "records/tabs_lock.h"
+#include "strategy/strategy_items.h"
 #include "ui/console.h"
 #include "ui/title_screens.h"
 
@@ -39,13 +40,8 @@ std::string readStrategyFile(const std::string& fileName, Strategy& strategy) {
   RecordFile file;
   file.openForReading(fileName);
   std::string header = file.readText();
-  strategy.reserved = file.readNumber();
-  // The walk-away level comes before the hands, the reverse of the dialog's order.
-  strategy.walkAwayLevel = file.readNumber();
-  strategy.maxHands = file.readNumber();
-  for (std::size_t value = kFirstDealerValue; value <= kLastDealerValue; ++value) {
-    strategy.standAt[value] = file.readNumber();
-  }
+  forEachStrategyNumber(
+      strategy, [&file](StrategyItem, std::size_t, float& value) { value = file.readNumber(); });
   file.close();
   return header;
 }
@@ -59,13 +55,10 @@ void writeStrategyFile(const GameState& state, const std::string& fileName,
   RecordFile file;
   file.openForWriting(fileName);
   file.writeText(headerOf(state, date));
-  // The reserved item of a new file is always 0.
-  file.writeNumber(0);
-  file.writeNumber(strategy.walkAwayLevel);
-  file.writeNumber(strategy.maxHands);
-  for (std::size_t value = kFirstDealerValue; value <= kLastDealerValue; ++value) {
-    file.writeNumber(strategy.standAt[value]);
-  }
+  forEachStrategyNumber(strategy, [&file](StrategyItem item, std::size_t, float value) {
+    // The reserved item of a new file is always 0.
+    file.writeNumber(item == StrategyItem::Reserved ? 0 : value);
+  });
   file.close();
 }
 

@@ -4,6 +4,7 @@
 #include "core/number_forms.h"
 #include "core/run_error.h"
 #include "engine/banner_text.h"
+#include "engine/key_text.h"
 #include "engine/table_rules.h"
 #include "strategy/strategy_file.h"
 #include "ui/colors.h"
@@ -49,8 +50,8 @@ void askWalkAway(Game& game) {
   // A level equal to the chips is accepted, so the game may end after the first hand.
   static constexpr std::string_view kLevelPrompt =
       " For (c), at what level of chips will you walk away £"_cp437;
-  const std::string levelRule =
-      std::string("an amount of at least £"_cp437) + numberWords(state.chips);
+  static constexpr std::string_view kLevelRuleStart = "an amount of at least £"_cp437;
+  const std::string levelRule = std::string(kLevelRuleStart) + numberWords(state.chips);
   while (state.chips > strategy.walkAwayLevel) {
     console.ask(Question{kLevelPrompt, AnswerKind::Number, levelRule});
     strategy.walkAwayLevel = console.inputNumber(kLevelPrompt, false);
@@ -126,8 +127,7 @@ std::string askYesNo(Console& console) {
     console.setForeground(color::kBlack);
     console.ask(Question{" Yes (Y) or No (N) ?", AnswerKind::YesNo, kYesNoRule});
     answer = console.inputText(" Yes (Y) or No (N) ", true);
-    if (answer == "y") answer = "Y";
-    if (answer == "n") answer = "N";
+    capitalizeKey(answer);
     if (answer != "Y" && answer != "N") console.refuse(kYesNoRule);
   }
   return answer;

@@ -18,33 +18,33 @@ constexpr std::string_view kBottomRow = "╚════════╝"_cp437;
 
 }  // namespace
 
-void drawCard(Console& console, int row, int column, const CardFace& card) {
+void drawCard(Console& console, Row top, Column left, const CardFace& card) {
   markStep(Step::kCardDrawn);
   console.setColors(color::kBlack, color::kLightGray);
-  console.moveCursor(Row{row}, Column{column});
+  console.moveCursor(top, left);
   console.printText(kTopRow);
   console.endLine();
-  for (int i = 1; i <= 4; ++i) {
-    console.moveCursor(Row{row + i}, Column{column});
+  for (int i = 1; i < kCardHeight - 1; ++i) {
+    console.moveCursor(top + i, left);
     console.printText(kInnerRow);
     console.endLine();
   }
-  console.moveCursor(Row{row + 5}, Column{column});
+  console.moveCursor(top + (kCardHeight - 1), left);
   console.printText(kBottomRow);
   console.endLine();
 
   console.setColors(isRed(card.suit) ? color::kRed : color::kBlack);
-  console.moveCursor(Row{row + 1}, Column{column + 2});
+  console.moveCursor(top + 1, left + 2);
   console.printText(card.name);
   console.endLine();
   const char symbolCharacter = suitGlyph(card.suit);
   const std::string_view symbol(&symbolCharacter, 1);
-  for (int symbolRow : {row + 2, row + 4}) {
-    console.moveCursor(Row{symbolRow}, Column{column + 3});
+  for (Row symbolRow : {top + 2, top + 4}) {
+    console.moveCursor(symbolRow, left + 3);
     console.printText(symbol);
     console.printText(symbol);
   }
-  console.moveCursor(Row{row + 3}, Column{column + 2});
+  console.moveCursor(top + 3, left + 2);
   printNumber(console, card.value);
   console.printText(" ");
   console.endLine();

@@ -2,6 +2,7 @@
 // One boxed card picture, ten columns by six rows.
 #include <string_view>
 
+#include "ui/cursor_position.h"
 #include "ui/suit.h"
 
 namespace cardvale {
@@ -15,8 +16,12 @@ struct CardFace {
   Suit suit;
 };
 
-// Draws the picture with its top-left corner at row, column; leaves the background green and the
+// A picture's size on the grid.
+inline constexpr int kCardWidth = 10;
+inline constexpr int kCardHeight = 6;
+
+// Draws the picture with its top-left corner at top, left; leaves the background green and the
 // foreground the suit's colour.
-void drawCard(Console& console, int row, int column, const CardFace& card);
+void drawCard(Console& console, Row top, Column left, const CardFace& card);
 
 }  // namespace cardvale

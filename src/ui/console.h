@@ -9,6 +9,7 @@
 #include "core/run_error.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
+#include "ui/colors.h"
 #include "ui/cursor_position.h"
 
 namespace cardvale {
@@ -24,20 +25,17 @@ class Console {
 
   // Selects the colour text screen; the first call clears it to grey on black.
   void setTextMode();
-  // Sets the colours given; one left out keeps its value. Out of range: RunError 5.
-  // Inline, so that the constant colours of most calls cost no checks.
-  void setColors(std::optional<int> foreground, std::optional<int> background = std::nullopt,
-                 std::optional<int> border = std::nullopt) {
-    if (foreground) checkRange(*foreground, 31);
-    if (background) checkRange(*background, 15);
-    if (border) checkRange(*border, 15);
-    // Foregrounds 16-31 are the blinking forms and backgrounds 8-15 show as 0-7.
-    if (foreground) foreground_ = *foreground & 15;
-    if (background) background_ = *background & 7;
-    if (border) border_ = *border;
+  // Sets the colours given; one left out keeps its value. A colour is checked where a number
+  // becomes one, so that these take any colour as it stands.
+  void setColors(std::optional<Color> foreground, std::optional<Color> background = std::nullopt,
+                 std::optional<Color> border = std::nullopt) {
+    // Backgrounds 8-15 show as 0-7.
+    if (foreground) foreground_ = foreground->number();
+    if (background) background_ = background->number() & 7;
+    if (border) border_ = border->number();
   }
-  void setForeground(int foreground) { setColors(foreground); }
-  void setBackground(int background) { setColors(std::nullopt, background); }
+  void setForeground(Color foreground) { setColors(foreground); }
+  void setBackground(Color background) { setColors(std::nullopt, background); }
   // All 25 rows become blanks in the current colours; the cursor goes home.
   void clearScreen();
   // Row 1-25, column 1-80; outside them RunError 5.
@@ -92,11 +90,11 @@ class Console {
 
   const Screen& screen() const { return screen_; }
   bool shown() const { return shown_; }
-  int cursorRow() const { return row_; }
-  int cursorColumn() const { return column_; }
-  int foreground() const { return foreground_; }
-  int background() const { return background_; }
-  int border() const { return border_; }
+  Row cursorRow() const { return Row{row_}; }
+  Column cursorColumn() const { return Column{column_}; }
+  Color foreground() const { return Color::fromNumber(foreground_); }
+  Color background() const { return Color::fromNumber(background_); }
+  Color border() const { return Color::fromNumber(border_); }
   // Whether a scroll is owed: the cursor stands past column 80 of row 24 until the next output.
   bool wrapPending() const { return wrapPending_; }
 

@@ -14,8 +14,8 @@ const char* const kDownloadAddress = "https://cardvale.example.org/games";
 namespace {
 
 // The banner's two colours: red accents and black.
-constexpr int kBannerColor1 = color::kRed;
-constexpr int kBannerColor2 = color::kBlack;
+constexpr Color kBannerColor1 = color::kRed;
+constexpr Color kBannerColor2 = color::kBlack;
 
 }  // namespace
 
@@ -98,9 +98,10 @@ void askEnter(Console& console, std::string_view prompt) {
   console.inputText(prompt, false);
 }
 
-void showCredits(Console& console, const BannerText& banner) {
-  markStep(Step::kCredits);
-  console.clearScreen();
+namespace {
+
+// The credits' heading: the banner's line, then the thanks.
+void showCreditsHeading(Console& console, const BannerText& banner) {
   console.setForeground(color::kBlack);
   console.printBlanks(12);
   console.printText(banner.title);
@@ -120,7 +121,10 @@ void showCredits(Console& console, const BannerText& banner) {
   console.say("Thanks for playing " + banner.title + " - I hope you enjoyed it.");
   console.endLine();
   console.endLine();
+}
 
+// Where more games are to be had, with the rows that would advertise them.
+void showMoreGames(Console& console) {
   console.setForeground(kBannerColor2);
   console.printText("Interested in more games?");
   console.endLine();
@@ -139,7 +143,9 @@ void showCredits(Console& console, const BannerText& banner) {
   for (int i = 0; i < 4; ++i) console.endLine();
   console.printText("");
   console.endLine();
+}
 
+void showDisclaimer(Console& console) {
   console.setForeground(kBannerColor2);
   console.printText("Disclaimer");
   console.endLine();
@@ -163,6 +169,20 @@ void showCredits(Console& console, const BannerText& banner) {
     console.endLine();
   }
   console.endLine();
+}
+
+}  // namespace
+
+void showCredits(Console& console, const BannerText& banner) {
+  markStep(Step::kCredits);
+  console.clearScreen();
+  showCreditsHeading(console, banner);
+  showMoreGames(console);
+  showDisclaimer(console);
+  askToFinish(console);
+}
+
+void askToFinish(Console& console) {
   console.setForeground(color::kBlack);
   askEnter(console, "Press Enter to finish");
 }

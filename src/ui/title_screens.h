@@ -27,5 +27,7 @@ void waitForEnter(Console& console);
 // Asks a question that Enter answers, and reads the line; whatever is typed is dropped.
 void askEnter(Console& console, std::string_view prompt);
 void showCredits(Console& console, const BannerText& banner);
+// The game's last question, in black, after the credits or a run error's report.
+void askToFinish(Console& console);
 
 }  // namespace cardvale

@@ -13,7 +13,7 @@
 namespace cardvale {
 namespace {
 
-constexpr int kGrey = color::kLightGray;
+constexpr Color kGrey = color::kLightGray;
 
 // Text printed from a column in one foreground colour.
 struct Segment {
@@ -62,7 +62,7 @@ class HighScoreScreenTest : public ::testing::Test {
   void SetUp() override {
     console.setTextMode();
     // The summary screen before leaves black on grey.
-    console.setColors(0, kGrey);
+    console.setColors(color::kBlack, kGrey);
     for (std::size_t k = 1; k <= 20; ++k) board.entries[k] = {"Card Shark (2003)", 0};
   }
 
@@ -117,7 +117,7 @@ TEST_F(HighScoreScreenTest, ClearsWhatWasOnTheScreenBefore) {
   console.printText("left over");
   showHighScores(console, board);
   EXPECT_EQ(rowOf(console.screen(), 24), expectedRow({}));
-  EXPECT_EQ(console.background(), kGrey);
+  EXPECT_EQ(console.background().number(), kGrey.number());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/cp437_glyphs.h"
 #include "platform/headless_platform.h"
 #include "support/headless_game.h"
+#include "support/sequence_random.h"
 
 namespace cardvale {
 namespace {
@@ -207,8 +208,8 @@ TEST_F(NarrationTest, TheCursorWaitsAtTheQuestion) {
     EXPECT_EQ(last->cursorRow, c.row) << c.keys;
     EXPECT_EQ(last->cursorColumn, c.column) << c.keys;
     // The console's own cursor, which the game draws from, has not moved for it.
-    EXPECT_EQ(caseConsole.cursorRow(), c.row + 1) << c.keys;
-    EXPECT_EQ(caseConsole.cursorColumn(), 1) << c.keys;
+    EXPECT_EQ(caseConsole.cursorRow().value, c.row + 1) << c.keys;
+    EXPECT_EQ(caseConsole.cursorColumn().value, 1) << c.keys;
   }
 }
 

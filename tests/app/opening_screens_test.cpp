@@ -7,13 +7,16 @@
 
 #include "app/run_game.h"
 #include "platform/headless_platform.h"
+#include "support/golden_rows.h"
 #include "support/headless_game.h"
 #include "support/screen_rows.h"
 #include "support/script_end.h"
+#include "support/sequence_random.h"
 
 namespace cardvale {
 namespace {
 
+using testing::expectRows;
 using testing::rowColors;
 using testing::rowText;
 using testing::rowTrimmed;
@@ -50,26 +53,27 @@ TEST_F(OpeningScreensTest, TitleBannerAndRules) {
   EXPECT_EQ(rowColors(screen(), 4), "4/7*46 0/7*34");
   EXPECT_EQ(rowTrimmed(screen(), 6), std::string(26, ' ') + "(c)  2003  Dorvan Ketch");
   EXPECT_EQ(rowColors(screen(), 6), "0/7*80");
-  const char* const rules[] = {
-      " In this version of the popular casino card game you try to make your hand",
-      " total as close to 21 as possible without going over. Picture cards count as",
-      " 10, Aces as 1 or 11 (whichever is better). If you beat the dealer's score",
-      " you win an amount equal to the stake - if he beats you you lose the stake.",
-      "",
-      " If your first two cards score exactly 21 that's Blackjack! You win 1.5 times",
-      " the stake. If you 'double down' this means you play double stake for the hand",
-      " but can draw only one card.",
-      "",
-      " The dealer always draws a card if his score is less than 17 but always stands",
-      " at 17 or more.",
-      "",
-      " Press Enter to continue",
-  };
-  for (int i = 0; i < 13; ++i) EXPECT_EQ(rowTrimmed(screen(), 11 + i), rules[i]) << 11 + i;
-  EXPECT_EQ(rowColors(screen(), 12), "0/7*80");
+  expectRows(
+      screen(),
+      {
+          {11, "·In this version of the popular casino card game you try to make your hand"},
+          {12, "·total as close to 21 as possible without going over. Picture cards count as",
+           "0/7*80"},
+          {13, "·10, Aces as 1 or 11 (whichever is better). If you beat the dealer's score"},
+          {14, "·you win an amount equal to the stake - if he beats you you lose the stake."},
+          {15, ""},
+          {16, "·If your first two cards score exactly 21 that's Blackjack! You win 1.5 times"},
+          {17, "·the stake. If you 'double down' this means you play double stake for the hand"},
+          {18, "·but can draw only one card."},
+          {19, ""},
+          {20, "·The dealer always draws a card if his score is less than 17 but always stands"},
+          {21, "·at 17 or more."},
+          {22, ""},
+          {23, "·Press Enter to continue"},
+      });
   EXPECT_EQ(rowTrimmed(screen(), 10), "");
-  EXPECT_EQ(console.cursorRow(), 23);
-  EXPECT_EQ(console.cursorColumn(), 25);
+  EXPECT_EQ(console.cursorRow().value, 23);
+  EXPECT_EQ(console.cursorColumn().value, 25);
 }
 
 TEST_F(OpeningScreensTest, OpeningQuestionsWithTheirRepeatRules) {
@@ -90,46 +94,27 @@ TEST_F(OpeningScreensTest, OpeningQuestionsWithTheirRepeatRules) {
   EXPECT_EQ(game.state.startChips, 20.5f);
   EXPECT_EQ(game.state.maxChips, 20.5f);
   EXPECT_EQ(game.state.stake, 10);
-  EXPECT_EQ(game.state.mode, 1.5f);
+  EXPECT_EQ(game.state.mode, PlayMode::Keyboard);
 
-  const char* const expected[] = {
-      " Enter your name:",
-      " Enter your name:Ann",
-      "",
-      " How much money do you want to take to the casino? (\x9c"
-      "20-\x9c"
-      "1,000) \x9c"
-      "19.5",
-      " How much money do you want to take to the casino? (\x9c"
-      "20-\x9c"
-      "1,000) \x9c"
-      "20.5",
-      "",
-      " How much do you want to stake on each hand (\x9c"
-      "5-\x9c"
-      "25) \x9c"
-      "7",
-      " It must be a multiple of \x9c"
-      "5 (\x9c"
-      "5, \x9c"
-      "10 etc)",
-      " How much do you want to stake on each hand (\x9c"
-      "5-\x9c"
-      "25) \x9c"
-      "30",
-      " How much do you want to stake on each hand (\x9c"
-      "5-\x9c"
-      "25) \x9c"
-      "10",
-      "",
-      " Do you want to play each hand (1) or test an automatic strategy (2)? 3",
-      " Do you want to play each hand (1) or test an automatic strategy (2)? 1.5",
-  };
   // The banner is drawn again above the questions, which start on row 11.
   EXPECT_EQ(rowTrimmed(screen(), 4), std::string(29, ' ') + "Cardvale  v 1.08");
   EXPECT_EQ(rowTrimmed(screen(), 10), "");
-  for (int i = 0; i < 13; ++i) EXPECT_EQ(rowTrimmed(screen(), 11 + i), expected[i]) << 11 + i;
-  EXPECT_EQ(rowColors(screen(), 11), "0/7*80");
+  expectRows(screen(),
+             {
+                 {11, "·Enter your name:", "0/7*80"},
+                 {12, "·Enter your name:Ann"},
+                 {13, ""},
+                 {14, "·How much money do you want to take to the casino? (£20-£1,000) £19.5"},
+                 {15, "·How much money do you want to take to the casino? (£20-£1,000) £20.5"},
+                 {16, ""},
+                 {17, "·How much do you want to stake on each hand (£5-£25) £7"},
+                 {18, "·It must be a multiple of £5 (£5, £10 etc)"},
+                 {19, "·How much do you want to stake on each hand (£5-£25) £30"},
+                 {20, "·How much do you want to stake on each hand (£5-£25) £10"},
+                 {21, ""},
+                 {22, "·Do you want to play each hand (1) or test an automatic strategy (2)? 3"},
+                 {23, "·Do you want to play each hand (1) or test an automatic strategy (2)? 1.5"},
+             });
 }
 
 // How many rows of the screen begin with the text.
@@ -174,7 +159,7 @@ TEST(OpeningQuestions, TheLimitsOfChipsAndStake) {
     EXPECT_EQ(fresh.state.chips, c.chipsKept) << name;
     EXPECT_EQ(fresh.state.startChips, c.chipsKept) << name;
     EXPECT_EQ(fresh.state.stake, c.stakeKept) << name;
-    EXPECT_EQ(fresh.state.mode, 1) << name;
+    EXPECT_EQ(fresh.state.mode, PlayMode::Keyboard) << name;
     EXPECT_EQ(keys.keysWaiting(), 0U) << name;
     const Screen& shown = screenOf.screen();
     EXPECT_EQ(rowsStartingWith(shown, chipsPrompt), static_cast<int>(c.chips.size())) << name;

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/exit_status.h"
-#include "support/files.h"
+#include "support/shipped_score_file.h"
 #include "support/temp_directory.h"
 
 namespace cardvale {
@@ -252,7 +252,7 @@ class PlainStreamTest : public InTempDirectory {
  protected:
   void SetUp() override {
     InTempDirectory::SetUp();
-    testing::copyShippedScoreFile("CARDVALE.HST");
+    testing::shipScoreFile();
   }
 };
 

@@ -12,6 +12,7 @@
 #include "platform/headless_platform.h"
 #include "support/game_in_tmux.h"
 #include "support/script_end.h"
+#include "support/sequence_random.h"
 #include "support/terminal_capture.h"
 
 namespace cardvale {
@@ -115,8 +116,8 @@ class TerminalTypesTest : public ::testing::TestWithParam<Case> {
         5);
     EXPECT_TRUE(same) << differences;
     EXPECT_EQ(game.show("#{cursor_flag} #{cursor_x} #{cursor_y}"),
-              "1 " + std::to_string(console.cursorColumn() - 1) + " " +
-                  std::to_string(std::min(console.cursorRow(), rows) - 1));
+              "1 " + std::to_string(console.cursorColumn().value - 1) + " " +
+                  std::to_string(std::min(console.cursorRow().value, rows) - 1));
   }
 
   GameInTmux game{80, GetParam().rows, false,

@@ -13,12 +13,16 @@
 #include "engine/card_tables.h"
 #include "platform/headless_platform.h"
 #include "records/record_file.h"
+#include "support/game_tables.h"
+#include "support/golden_rows.h"
 #include "support/headless_game.h"
 #include "support/screen_rows.h"
+#include "support/sequence_random.h"
 
 namespace cardvale {
 namespace {
 
+using testing::expectRows;
 using testing::rowColors;
 using testing::rowTrimmed;
 
@@ -63,33 +67,31 @@ TEST_F(WholeGameTest, SummaryScreenRowsAndColours) {
   answerOpeningQuestions();
   platform.typeKeys(" q");
   EXPECT_EQ(play(), -1);
-  const char* const summary[] = {
-      " End of the game - cash in your chips!",
-      "",
-      " You came in with \x9c 100 and walk away with \x9c 95",
-      " The maximum number of chips you had at any stage was \x9c 100",
-      "",
-      " In this game there were  1  hands with the following results:",
-      "",
-      " You win - blackjack!                      0",
-      " You win - dealer not bust                 0",
-      " You win - dealer bust                     0",
-      " Hands tied                                0",
-      " You lose - you're bust                    0",
-      " You lose - you're not bust                1",
-      " You lose - only dealer had blackjack      0",
-      "",
-      " Over the  1  games played to date the casino is \x9c 5  up.",
-      "",
-      "",
-      "",
-      " Press Enter to continue",
-  };
-  for (int row = 1; row <= 20; ++row) EXPECT_EQ(rowTrimmed(screen(), row), summary[row - 1]) << row;
-  EXPECT_EQ(rowColors(screen(), 1), "1/7*80");
   // The screen was cleared in blue, so only the texts printed in black or red show otherwise.
-  EXPECT_EQ(rowColors(screen(), 9), "1/7*1 0/7*25 1/7*13 4/7*5 1/7*36");
-  EXPECT_EQ(rowColors(screen(), 16), "0/7*57 1/7*23");
+  expectRows(
+      screen(),
+      {
+          {1, "·End of the game - cash in your chips!", "1/7*80"},
+          {2, ""},
+          {3, "·You came in with £ 100 and walk away with £ 95"},
+          {4, "·The maximum number of chips you had at any stage was £ 100"},
+          {5, ""},
+          {6, "·In this game there were  1  hands with the following results:"},
+          {7, ""},
+          {8, "·You win - blackjack!                      0"},
+          {9, "·You win - dealer not bust                 0", "1/7*1 0/7*25 1/7*13 4/7*5 1/7*36"},
+          {10, "·You win - dealer bust                     0"},
+          {11, "·Hands tied                                0"},
+          {12, "·You lose - you're bust                    0"},
+          {13, "·You lose - you're not bust                1"},
+          {14, "·You lose - only dealer had blackjack      0"},
+          {15, ""},
+          {16, "·Over the  1  games played to date the casino is £ 5  up.", "0/7*57 1/7*23"},
+          {17, ""},
+          {18, ""},
+          {19, ""},
+          {20, "·Press Enter to continue"},
+      });
   // The score file was written before the pause: one game, the casino five pounds up, and a
   // loss does not enter a table whose lowest score is 0.
   std::string file = readFile("CARDVALE.HST");
@@ -119,37 +121,34 @@ TEST_F(WholeGameTest, CreditsScreenRowsAndColours) {
   platform.typeLine("");  // summary
   platform.typeLine("");  // high scores
   EXPECT_EQ(play(), -1);
-  const std::string title = std::string(12, ' ') + "Cardvale v 1.08    (c) 2003  Dorvan Ketch";
-  const char* const credits[] = {
-      title.c_str(),
-      "",
-      "Thanks for playing Cardvale - I hope you enjoyed it.",
-      "",
-      "Interested in more games?",
-      "-------------------------",
-      "Latest versions of this game, those below and others can be downloaded at",
-      "https://cardvale.example.org/games",
-      "",
-      "",
-      "",
-      "",
-      "",
-      "",
-      "Disclaimer",
-      "----------",
-      "This software is provided 'as is'. I make no warranty,express or implied,",
-      "of the merchantability of this software or its fitness for any particular",
-      "purpose. In no circumstances shall I be liable for any damage,loss of profits,",
-      "or any indirect or consequential loss arising out of the use of this software",
-      "or inability to use this software, even if I have been advised of the possibilit",
-      "y of such loss.",
-      "",
-      "Press Enter to finish",
-  };
-  for (int row = 1; row <= 24; ++row) EXPECT_EQ(rowTrimmed(screen(), row), credits[row - 1]) << row;
-  EXPECT_EQ(rowColors(screen(), 1), "0/7*80");
-  EXPECT_EQ(rowColors(screen(), 3), "4/7*52 0/7*28");
-  EXPECT_EQ(rowColors(screen(), 8), "0/7*80");
+  expectRows(
+      screen(),
+      {
+          {1, "·           Cardvale v 1.08    (c) 2003  Dorvan Ketch", "0/7*80"},
+          {2, ""},
+          {3, "Thanks for playing Cardvale - I hope you enjoyed it.", "4/7*52 0/7*28"},
+          {4, ""},
+          {5, "Interested in more games?"},
+          {6, "-------------------------"},
+          {7, "Latest versions of this game, those below and others can be downloaded at"},
+          {8, "https://cardvale.example.org/games", "0/7*80"},
+          {9, ""},
+          {10, ""},
+          {11, ""},
+          {12, ""},
+          {13, ""},
+          {14, ""},
+          {15, "Disclaimer"},
+          {16, "----------"},
+          {17, "This software is provided 'as is'. I make no warranty,express or implied,"},
+          {18, "of the merchantability of this software or its fitness for any particular"},
+          {19, "purpose. In no circumstances shall I be liable for any damage,loss of profits,"},
+          {20, "or any indirect or consequential loss arising out of the use of this software"},
+          {21, "or inability to use this software, even if I have been advised of the possibilit"},
+          {22, "y of such loss."},
+          {23, ""},
+          {24, "Press Enter to finish"},
+      });
 }
 
 TEST_F(WholeGameTest, CasinoLineAndProfitFollowFromTheScoreFile) {
@@ -193,22 +192,20 @@ TEST_F(WholeGameTest, MissingScoreFileEndsOnTheErrorScreen) {
   platform.typeKeys(" q");
   platform.typeLine("");  // the error screen's Enter
   EXPECT_EQ(play(), 1);
-  const char* const rows[] = {
-      "",
-      "",
-      " *** ERROR ***",
-      "",
-      " ERR  53  --- ERL  5100",
-      "",
-      " Be sure to copy all files from the ZIP to the same folder before playing.",
-      "",
-      "Press Enter to finish",
-  };
   // The results table ends on row 14; the handler starts with two line ends from row 15.
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(rowTrimmed(screen(), 15 + i), rows[i]) << 15 + i;
-  EXPECT_EQ(rowColors(screen(), 17), "4/7*14 1/7*66");
-  EXPECT_EQ(rowColors(screen(), 19), "0/7*24 1/7*56");
-  EXPECT_EQ(rowColors(screen(), 21), "4/7*74 1/7*6");
+  expectRows(screen(),
+             {
+                 {15, ""},
+                 {16, ""},
+                 {17, "·*** ERROR ***", "4/7*14 1/7*66"},
+                 {18, ""},
+                 {19, "·ERR  53  --- ERL  5100", "0/7*24 1/7*56"},
+                 {20, ""},
+                 {21, "·Be sure to copy all files from the ZIP to the same folder before playing.",
+                  "4/7*74 1/7*6"},
+                 {22, ""},
+                 {23, "Press Enter to finish"},
+             });
   EXPECT_FALSE(std::filesystem::exists("CARDVALE.HST"));
 }
 

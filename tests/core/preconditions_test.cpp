@@ -4,6 +4,7 @@
 
 #include "core/number_forms.h"
 #include "core/random.h"
+#include "support/sequence_random.h"
 
 namespace cardvale {
 namespace {

@@ -6,18 +6,16 @@
 
 #include "core/run_error.h"
 #include "engine/stake_rules.h"
+#include "engine/table_rules.h"
 #include "platform/platform.h"
-#include "support/cp437_text.h"
+#include "support/golden_rows.h"
 #include "support/screen_rows.h"
 #include "support/table_game.h"
 
 namespace cardvale {
 namespace {
 
-using testing::rowColors;
-using testing::rowText;
 using testing::rowTrimmed;
-using testing::screenRow;
 using testing::TableGame;
 
 TEST(BetweenHands, MaxStakeForTheChips) {
@@ -42,8 +40,8 @@ std::string walkAway(const Game&) {
 TEST(BetweenHands, KeysAndTheStakeChange) {
   struct Case {
     const char* name;
-    float chips, stake, mode;
-    const char* keys;  // typed: the between-hands key, then any stake entries
+    float chips, stake, mode;  // mode as answered: 1 the keyboard, 2 the automatic player
+    const char* keys;          // typed: the between-hands key, then any stake entries
     bool automaticQuits;
     float playing, newStake;
     bool stakeAsked;
@@ -67,7 +65,7 @@ TEST(BetweenHands, KeysAndTheStakeChange) {
     TableGame table;
     table.state.chips = c.chips;
     table.state.stake = c.stake;
-    table.state.mode = c.mode;
+    table.state.mode = playModeOfAnswer(c.mode);
     table.game.autoPlayer.decideBetweenHandsKey = c.automaticQuits ? walkAway : stayInGame;
     table.console.moveCursor(Row{11}, Column{1});
     table.platform.typeKeys(c.keys);
@@ -84,7 +82,7 @@ TEST(BetweenHandsDeathTest, AnAutomaticGameWithoutItsPlayerStopsOnItsAssert) {
   TableGame table;
   table.state.chips = 100;
   table.state.stake = 25;
-  table.state.mode = 2;
+  table.state.mode = PlayMode::Automatic;
   table.game.autoPlayer.decideBetweenHandsKey = nullptr;
   EXPECT_DEATH(betweenHands(table.game), "decideBetweenHandsKey != nullptr");
 }
@@ -108,15 +106,15 @@ TEST(BetweenHands, PromptAndStakeDialogRows) {
   betweenHands(table.game);
   EXPECT_EQ(currentStep, 7200);
   const Screen& screen = table.screen();
-  EXPECT_EQ(rowText(screen, 11),
-            screenRow(" Press S to change stake, Q to quit or any other key for another hand."));
-  EXPECT_EQ(rowColors(screen, 11), "10/2*70 15/2*10");
-  EXPECT_EQ(rowText(screen, 12),
-            screenRow("·Enter new stake (£ 5 - £ 22.5 and must be a multiple of £5)"));
-  EXPECT_EQ(rowColors(screen, 12), "15/2*1 10/2*59 15/2*20");
-  // The second entry's line first blanks the longer first answer.
-  EXPECT_EQ(rowText(screen, 13), screenRow("·£20"));
-  EXPECT_EQ(rowColors(screen, 13), "15/2*1 10/2*70 15/2*9");
+  // The second entry's line (row 13) first blanks the longer first answer.
+  testing::expectRows(
+      screen, {
+                  {11, " Press S to change stake, Q to quit or any other key for another hand.",
+                   "10/2*70 15/2*10"},
+                  {12, "·Enter new stake (£ 5 - £ 22.5 and must be a multiple of £5)",
+                   "15/2*1 10/2*59 15/2*20"},
+                  {13, "·£20", "15/2*1 10/2*70 15/2*9"},
+              });
   EXPECT_EQ(table.state.stake, 20);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/game_tables.h"
+
 namespace cardvale {
 namespace {
 
@@ -35,14 +37,16 @@ TEST(CardTables, OutcomeTextsFollowTheirCodes) {
   GameState state;
   loadCreditName(state);
   loadCardTables(state);
-  EXPECT_EQ(state.tables.outcomeText[PlayerBlackjack], "You win - blackjack!");
-  EXPECT_EQ(state.tables.outcomeText[WinDealerNotBust], "You win - dealer not bust");
-  EXPECT_EQ(state.tables.outcomeText[WinDealerBust], "You win - dealer bust");
-  EXPECT_EQ(state.tables.outcomeText[HandsTied], "Hands tied");
-  EXPECT_EQ(state.tables.outcomeText[LosePlayerBust], "You lose - you're bust");
-  EXPECT_EQ(state.tables.outcomeText[LoseNotBust], "You lose - you're not bust");
-  EXPECT_EQ(state.tables.outcomeText[LoseDealerBlackjack], "You lose - only dealer had blackjack");
-  EXPECT_EQ(state.creditName, "Dorvan Ketch");
+  EXPECT_EQ(state.outcomeText[PlayerBlackjack], "You win - blackjack!");
+  EXPECT_EQ(state.outcomeText[WinDealerNotBust], "You win - dealer not bust");
+  EXPECT_EQ(state.outcomeText[WinDealerBust], "You win - dealer bust");
+  EXPECT_EQ(state.outcomeText[HandsTied], "Hands tied");
+  EXPECT_EQ(state.outcomeText[LosePlayerBust], "You lose - you're bust");
+  EXPECT_EQ(state.outcomeText[LoseNotBust], "You lose - you're not bust");
+  EXPECT_EQ(state.outcomeText[LoseDealerBlackjack], "You lose - only dealer had blackjack");
+  GameState creditOnly;
+  loadCreditName(creditOnly);
+  EXPECT_EQ(state.creditName, creditOnly.creditName) << "the card tables leave the credit name";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/settlement.h"
 #include "engine/status_line.h"
 #include "support/cp437_text.h"
+#include "support/golden_rows.h"
 #include "support/screen_rows.h"
 #include "support/table_game.h"
 
@@ -169,10 +170,9 @@ TEST(Settlement, StatusLineCoversALongerEarlierLine) {
   table.state.chips = 92.5;
   table.state.stake = 5;
   showStatusLine(table.game);
-  EXPECT_EQ(rowText(table.screen(), 15), screenRow("·Ann - Chips £ 92.5  - Stake £ 5"));
-  EXPECT_EQ(rowColors(table.screen(), 15), "15/2*80");
-  EXPECT_EQ(table.console.cursorRow(), 11);
-  EXPECT_EQ(table.console.cursorColumn(), 1);
+  testing::expectRows(table.screen(), {{15, "·Ann - Chips £ 92.5  - Stake £ 5", "15/2*80"}});
+  EXPECT_EQ(table.console.cursorRow().value, 11);
+  EXPECT_EQ(table.console.cursorColumn().value, 1);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "core/run_error.h"
 #include "engine/card_tables.h"
+#include "engine/table_entry.h"
+#include "support/game_tables.h"
 #include "support/table_game.h"
 
 namespace cardvale {
@@ -28,7 +30,8 @@ std::vector<float> ranksHeld(const GameState& state) {
   std::vector<float> ranks;
   const HandCards& player = state.hands[kPlayer];
   for (std::size_t slot = 1; slot <= kSlots && player.slots[slot] > 0; ++slot) {
-    ranks.push_back(state.shoe.cards[static_cast<std::size_t>(indexOf(player.slots[slot]))].rank);
+    ranks.push_back(
+        state.shoe.cards[static_cast<std::size_t>(wholeIndex(player.slots[slot]))].rank);
   }
   return ranks;
 }

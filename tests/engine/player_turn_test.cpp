@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/table_rules.h"
 #include "platform/headless_platform.h"
 #include "support/screen_rows.h"
 #include "support/table_game.h"
@@ -27,8 +28,8 @@ std::string autoKey(const Game&, const std::string& keyRead) {
 TEST(PlayerTurn, KeysCardsAndDoubleDown) {
   struct Case {
     const char* name;
-    const char* shoe;  // the dealer's card, the player's two, then the cards to come
-    float chips, stake, mode;
+    const char* shoe;          // the dealer's card, the player's two, then the cards to come
+    float chips, stake, mode;  // mode as answered: 1 the keyboard, 2 the automatic player
     const char* keys;
     int cardsHeld;
     float total, multiplier, bust;
@@ -53,7 +54,7 @@ TEST(PlayerTurn, KeysCardsAndDoubleDown) {
     TableGame table;
     table.state.chips = c.chips;
     table.state.stake = c.stake;
-    table.state.mode = c.mode;
+    table.state.mode = playModeOfAnswer(c.mode);
     table.game.autoPlayer.decideTurnKey = autoKey;
     testing::stackShoe(table.state, c.shoe);
     dealHand(table.game);

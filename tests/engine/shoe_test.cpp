@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "core/run_error.h"
-#include "support/cp437_text.h"
+#include "engine/table_entry.h"
+#include "support/golden_rows.h"
 #include "support/screen_rows.h"
+#include "support/sequence_random.h"
 #include "support/table_game.h"
 
 namespace cardvale {
 namespace {
 
 using testing::rowColors;
-using testing::rowText;
-using testing::screenRow;
 using testing::TableGame;
 
 // The card that the ordered build puts at a position: pack, suit, rank order.
@@ -34,7 +34,7 @@ TEST(Shoe, ShuffleKeepsSixteenOfEveryRankAndFiftyTwoOfEverySuit) {
   int moved = 0;
   for (int position = 1; position <= 208; ++position) {
     const ShoeCard& card = game.state.shoe.cards[static_cast<std::size_t>(position)];
-    ranks.at(static_cast<std::size_t>(indexOf(card.rank))) += 1;
+    ranks.at(static_cast<std::size_t>(wholeIndex(card.rank))) += 1;
     suits.at(static_cast<std::size_t>(card.suit)) += 1;
     if (card.rank != orderedCard(position).rank || card.suit != orderedCard(position).suit) ++moved;
   }
@@ -106,11 +106,11 @@ TEST(Shoe, ShufflingScreenIsShownForFivePauses) {
     double before = table.platform.timeSlept();
     shuffleShoe(table.game);
     EXPECT_NEAR(table.platform.timeSlept() - before, c.slept, 0.01);
-    EXPECT_EQ(rowText(table.screen(), 10),
-              screenRow("····The dealer is now shuffling his four packs of cards..."));
-    EXPECT_EQ(rowColors(table.screen(), 10), "15/2*80");
+    testing::expectRows(
+        table.screen(),
+        {{10, "····The dealer is now shuffling his four packs of cards...", "15/2*80"}});
     EXPECT_EQ(rowColors(table.screen(), 1), "15/2*80");
-    EXPECT_EQ(table.console.border(), 2);
+    EXPECT_EQ(table.console.border().number(), 2);
   }
 }
 

@@ -2,36 +2,18 @@
 // compared with their colours.
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "app/run_game.h"
 #include "engine/draw_table.h"
 #include "engine/player_turn.h"
 #include "platform/headless_platform.h"
-#include "support/cp437_text.h"
-#include "support/screen_rows.h"
+#include "support/golden_rows.h"
 #include "support/table_game.h"
 
 namespace cardvale {
 namespace {
 
-using testing::rowColors;
-using testing::rowText;
-using testing::screenRow;
+using testing::expectRows;
 using testing::TableGame;
-
-struct ShownRow {
-  int row;
-  const char* text;
-  const char* colors;
-};
-
-void expectRows(const Screen& screen, const std::vector<ShownRow>& rows) {
-  for (const ShownRow& r : rows) {
-    EXPECT_EQ(rowText(screen, r.row), screenRow(r.text)) << "row " << r.row;
-    EXPECT_EQ(rowColors(screen, r.row), r.colors) << "row " << r.row;
-  }
-}
 
 TEST(TableScreen, ADoubledHandLostToSeventeen) {
   TableGame table;

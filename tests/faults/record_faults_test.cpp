@@ -20,6 +20,7 @@
 #include "records/score_file_lock.h"
 #include "strategy/strategy_file.h"
 #include "support/score_file_text.h"
+#include "support/sequence_random.h"
 #include "version.h"
 
 namespace cardvale {

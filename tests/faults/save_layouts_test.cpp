@@ -26,6 +26,7 @@
 #include "records/score_file_lock.h"
 #include "support/game_in_tmux.h"
 #include "support/score_file_text.h"
+#include "support/shipped_score_file.h"
 
 namespace cardvale {
 namespace {
@@ -49,7 +50,7 @@ std::string scoreFile(const std::string& games, const std::string& net, const st
   });
 }
 
-const std::string kShippedScores = readFile(fs::path(CARDVALE_SOURCE_DIR) / "data/CARDVALE.HST");
+const std::string kShippedScores = testing::shippedScoreText();
 
 // The first line of a score file, without its CR LF.
 std::string firstLine(const fs::path& file) {

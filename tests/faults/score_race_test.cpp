@@ -23,6 +23,8 @@
 #include "support/files.h"
 #include "support/screen_rows.h"
 #include "support/script_end.h"
+#include "support/sequence_random.h"
+#include "support/shipped_score_file.h"
 
 namespace cardvale {
 namespace {
@@ -31,7 +33,7 @@ class ScoreRaceTest : public InTempDirectory {
  protected:
   void SetUp() override {
     InTempDirectory::SetUp();
-    testing::copyShippedScoreFile("CARDVALE.HST");
+    testing::shipScoreFile();
   }
 };
 

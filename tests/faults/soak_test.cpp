@@ -13,9 +13,9 @@
 #include "platform/headless_platform.h"
 #include "records/records_fixture.h"
 #include "records/score_file.h"
-#include "support/files.h"
 #include "support/screen_rows.h"
 #include "support/script_end.h"
+#include "support/shipped_score_file.h"
 
 namespace cardvale {
 namespace {
@@ -43,7 +43,7 @@ std::string text(float value) {
 }
 
 TEST_F(SoakTest, AThousandAutomaticGamesAreAllCountedToTheLastPenny) {
-  testing::copyShippedScoreFile("CARDVALE.HST");
+  testing::shipScoreFile();
   ScoreBoard start;
   loadScoreBoard(start);
   float gamesPlayed = start.gamesPlayed;

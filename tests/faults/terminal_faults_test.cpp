@@ -15,6 +15,7 @@
 #include "core/run_error.h"
 #include "records/score_file.h"
 #include "support/game_in_tmux.h"
+#include "support/shipped_score_file.h"
 
 namespace cardvale {
 namespace {
@@ -25,8 +26,7 @@ using testing::readFile;
 
 enum class Stage { Title, MidHand, Pause };
 
-const std::string kShippedScores =
-    readFile(std::filesystem::path(CARDVALE_SOURCE_DIR) / "data" / "CARDVALE.HST");
+const std::string kShippedScores = testing::shippedScoreText();
 
 class TerminalFaultsTest : public ::testing::Test {
  protected:

@@ -18,6 +18,7 @@
 #include "platform/headless_platform.h"
 #include "strategy/strategy_file.h"
 #include "support/script_end.h"
+#include "support/shipped_score_file.h"
 #include "ui/colors.h"
 
 namespace cardvale {
@@ -236,8 +237,8 @@ TEST_F(LabCommandTest, ThePictureHasAHistogramAndSampleGamesForEachStrategy) {
   EXPECT_EQ(count("<polyline"), 10u);
   EXPECT_EQ(count("Final chips of 500 games"), 2u);
   EXPECT_EQ(count("Chips of 5 sample games"), 2u);
-  EXPECT_GT(count(std::string("fill=\"") + color::kRgb[color::kRed] + "\"/>"), 10u);
-  EXPECT_NE(svg.find(color::kRgb[color::kGreen]), std::string::npos);
+  EXPECT_GT(count(std::string("fill=\"") + color::kRgb[color::kRed.number()] + "\"/>"), 10u);
+  EXPECT_NE(svg.find(color::kRgb[color::kGreen.number()]), std::string::npos);
   EXPECT_NE(svg.find(">BASIC.KST<"), std::string::npos);
   EXPECT_NE(svg.find(">TIMID.KST<"), std::string::npos);
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
@@ -273,8 +274,7 @@ TEST_F(LabCommandTest, BestSavesTheTotalsFoundAsAStrategyFileThatTheGameLoads) {
   }
 
   // The game loads it by the name typed and plays by it.
-  std::filesystem::copy_file(std::string(CARDVALE_SOURCE_DIR) + "/data/CARDVALE.HST",
-                             "CARDVALE.HST");
+  testing::shipScoreFile();
   HeadlessPlatform platform;
   for (const char* line : {"", "Ann", "100", "5", "2", "y", "found", ""}) platform.typeLine(line);
   Console console(platform);

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "app/run_game.h"
-#include "engine/game_signature.h"
 #include "engine/shoe.h"
+#include "game_signature.h"
 #include "lab/lab_platform.h"
 #include "lab/lab_run.h"
 #include "lab_fixture.h"
 #include "platform/headless_platform.h"
 #include "support/script_end.h"
+#include "support/shipped_score_file.h"
 
 namespace cardvale {
 namespace {
@@ -90,15 +91,14 @@ TEST_F(LabGameTest, EachGameIsTheGameProgramsAutomaticGameHandForHand) {
     // And where the whole game, from the title to its summary, ended.
     std::uint32_t programSignature = 0;
     {
-      std::filesystem::copy_file(std::string(CARDVALE_SOURCE_DIR) + "/data/CARDVALE.HST",
-                                 "CARDVALE.HST", std::filesystem::copy_options::overwrite_existing);
+      testing::shipScoreFile();
       HeadlessPlatform platform;
       answerOpening(platform, c);
       Console console(platform);
       SeededRandom random(seed);
       Game game(console, random);
       EXPECT_FALSE(testing::runsToEnd([&] { runGame(game); }));  // waits at the summary
-      programSignature = gameSignature(game.state);
+      programSignature = bench::gameSignature(game.state);
       std::filesystem::remove("CARDVALE.HST");
     }
 
@@ -114,7 +114,7 @@ TEST_F(LabGameTest, EachGameIsTheGameProgramsAutomaticGameHandForHand) {
     for (std::size_t hand = 0; hand < lab.size(); ++hand) {
       ASSERT_EQ(lab[hand], program[hand]) << "hand " << hand + 1;
     }
-    EXPECT_EQ(gameSignature(last), programSignature);
+    EXPECT_EQ(bench::gameSignature(last), programSignature);
     EXPECT_EQ(result.hands, static_cast<float>(program.size()));
     EXPECT_EQ(result.finalChips, program.back().chips);
   }

@@ -8,16 +8,12 @@
 #include "records/record_file.h"
 #include "records/records_fixture.h"
 #include "support/score_file_text.h"
+#include "support/shipped_score_file.h"
 
 namespace cardvale {
 namespace {
 
 using ScoreFileTest = InTempDirectory;
-
-std::string shippedScoreFile() {
-  std::ifstream in(std::string(CARDVALE_SOURCE_DIR) + "/data/CARDVALE.HST", std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string repeated(const std::string& line, int count) {
   std::string bytes;
@@ -48,7 +44,7 @@ TEST_F(ScoreFileTest, EmptyLinesLoadAsCardSharksAndSaveAsTheShippedFile) {
   }
   saveScoreBoard(board);
   EXPECT_EQ(currentStep, 5060);
-  EXPECT_EQ(readFile("CARDVALE.HST"), shippedScoreFile());
+  EXPECT_EQ(readFile("CARDVALE.HST"), testing::shippedScoreText());
 }
 
 TEST_F(ScoreFileTest, SavesTheFortyTwoItemsInOrder) {

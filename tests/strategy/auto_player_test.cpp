@@ -23,7 +23,7 @@ class AutoPlayerTest : public StrategyTest {
   void SetUp() override {
     StrategyTest::SetUp();
     GameState& state = game.state;
-    state.mode = 2;
+    state.mode = PlayMode::Automatic;
     state.stake = 10;
     const float standAt[] = {13, 14, 15, 16.5f, 17, 17, 17, 22, 17, 19};
     for (std::size_t value = 2; value <= 11; ++value) {

@@ -87,7 +87,7 @@ TEST_F(StrategyFileTest, LoadedValuesAreTakenAsTheyStand) {
   EXPECT_EQ(rowTrimmed(screen(), 2), " Hand edited loaded in.");
   EXPECT_EQ(rowTrimmed(screen(), 3), "");
   EXPECT_EQ(rowTrimmed(screen(), 4), " Press Enter to continue");
-  EXPECT_EQ(console.cursorRow(), 5);
+  EXPECT_EQ(console.cursorRow().value, 5);
 }
 
 TEST_F(StrategyFileTest, HeaderWithACommaReadsBackWithEveryValueInPlace) {

@@ -12,8 +12,10 @@
 #include "engine/card_tables.h"
 #include "engine/game.h"
 #include "platform/headless_platform.h"
+#include "support/game_tables.h"
 #include "support/headless_game.h"
 #include "support/script_end.h"
+#include "support/sequence_random.h"
 #include "support/temp_directory.h"
 #include "ui/console.h"
 
@@ -34,7 +36,7 @@ class StrategyTest : public HeadlessGameTest {
     state.playerName = "Ann";
     state.chips = 200;
     console.setTextMode();
-    console.setColors(0, 7, 7);
+    console.setColors(color::kBlack, color::kLightGray, color::kLightGray);
     console.clearScreen();
   }
   // The saved strategy that the file tests start from.

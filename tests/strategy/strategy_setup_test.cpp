@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "strategy/strategy_fixture.h"
@@ -29,8 +30,22 @@ const char kDraw2[] = " (a) you're bust (b) your hand totals X or more";
 const char kStandAtHeading[] =
     " For (b), enter the values (between 12 and 21) you want to stand at.";
 
+// A row as the dialog leaves it: its number, its text (blanks to the end of the row left out) and
+// its colour runs.
+struct ShownRow {
+  int row;
+  std::string text;
+  std::string colors;
+};
+
 class StrategySetUpTest : public StrategyTest {
  protected:
+  void expectShownRows(std::initializer_list<ShownRow> rows) {
+    for (const ShownRow& row : rows) {
+      EXPECT_EQ(rowText(screen(), row.row), padded(row.text)) << row.row;
+      EXPECT_EQ(rowColors(screen(), row.row), row.colors) << row.row;
+    }
+  }
   // The answers up to the stand-at screen: no load, then hands and level with refused ones.
   void typeWalkAwayAnswers() {
     platform.typeLine("n");
@@ -53,16 +68,12 @@ class StrategySetUpTest : public StrategyTest {
 };
 
 TEST_F(StrategySetUpTest, LoadQuestionAskedUntilASingleLetterIsTyped) {
-  console.setForeground(4);
+  console.setForeground(color::kRed);
   for (const char* answer : {"maybe", "", "yes", "y "}) platform.typeLine(answer);
   EXPECT_FALSE(runsToEnd([&] { setUpStrategy(game); }));
 
   const std::string question = " Do you want to load a previously saved strategy?";
-  const struct {
-    int row;
-    std::string text;
-    std::string colors;
-  } rows[] = {
+  expectShownRows({
       {1, "", greyRow(0, 0)},
       {2, question, greyRow(4, question.size())},
       {3, kYesNo + "maybe", greyRow(0, 0)},
@@ -70,13 +81,9 @@ TEST_F(StrategySetUpTest, LoadQuestionAskedUntilASingleLetterIsTyped) {
       {5, kYesNo + "yes", greyRow(0, 0)},
       {6, kYesNo + "y", greyRow(0, 0)},
       {7, kYesNo, greyRow(0, 0)},
-  };
-  for (const auto& row : rows) {
-    EXPECT_EQ(rowText(screen(), row.row), padded(row.text)) << row.row;
-    EXPECT_EQ(rowColors(screen(), row.row), row.colors) << row.row;
-  }
-  EXPECT_EQ(console.cursorRow(), 7);
-  EXPECT_EQ(console.cursorColumn(), static_cast<int>(kYesNo.size()) + 1);
+  });
+  EXPECT_EQ(console.cursorRow().value, 7);
+  EXPECT_EQ(console.cursorColumn().value, static_cast<int>(kYesNo.size()) + 1);
   EXPECT_EQ(game.state.pauseSeconds, 0);
   EXPECT_EQ(currentStep, 7500);
 }
@@ -107,11 +114,7 @@ TEST_F(StrategySetUpTest, WalkAwayScreenRepeatsRefusedAnswers) {
   EXPECT_FALSE(runsToEnd([&] { setUpStrategy(game); }));
 
   expectBanner();
-  const struct {
-    int row;
-    std::string text;
-    std::string colors;
-  } rows[] = {
+  expectShownRows({
       {11, kWalkAway1, greyRow(1, std::strlen(kWalkAway1))},
       {12, kWalkAway2, greyRow(1, std::strlen(kWalkAway2))},
       {13, kHands + "0", greyRow(0, 0)},
@@ -120,11 +123,7 @@ TEST_F(StrategySetUpTest, WalkAwayScreenRepeatsRefusedAnswers) {
       {16, kLevel + "150", greyRow(0, 0)},
       {17, kLevel, greyRow(0, 0)},
       {18, "", greyRow(0, 0)},
-  };
-  for (const auto& row : rows) {
-    EXPECT_EQ(rowText(screen(), row.row), padded(row.text)) << row.row;
-    EXPECT_EQ(rowColors(screen(), row.row), row.colors) << row.row;
-  }
+  });
   EXPECT_EQ(game.state.strategy.maxHands, 2.5f);
   EXPECT_EQ(game.state.strategy.walkAwayLevel, 150);
 }
@@ -154,11 +153,7 @@ TEST_F(StrategySetUpTest, StandAtScreenRepeatsTheWholeLine) {
   EXPECT_FALSE(runsToEnd([&] { setUpStrategy(game); }));
 
   expectBanner();
-  const struct {
-    int row;
-    std::string text;
-    std::string colors;
-  } rows[] = {
+  expectShownRows({
       {11, kDraw1, greyRow(1, std::strlen(kDraw1))},
       {12, kDraw2, greyRow(1, std::strlen(kDraw2))},
       {13, "", greyRow(0, 0)},
@@ -170,11 +165,7 @@ TEST_F(StrategySetUpTest, StandAtScreenRepeatsTheWholeLine) {
       {19, kWorth + " 4 then stand at 21", greyRow(0, 0)},
       {20, kWorth + " 5 then stand at", greyRow(0, 0)},
       {21, "", greyRow(0, 0)},
-  };
-  for (const auto& row : rows) {
-    EXPECT_EQ(rowText(screen(), row.row), padded(row.text)) << row.row;
-    EXPECT_EQ(rowColors(screen(), row.row), row.colors) << row.row;
-  }
+  });
   EXPECT_EQ(game.state.strategy.standAt[2], 16.5f);
   EXPECT_EQ(game.state.strategy.standAt[4], 21);
 }

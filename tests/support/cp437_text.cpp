@@ -6,13 +6,6 @@
 
 namespace cardvale::testing {
 
-namespace {
-
-// The middle dot stands for a blank, so that the blanks of a golden row can be seen.
-constexpr char32_t kVisibleBlank = U'\u00b7';
-
-}  // namespace
-
 std::string cp437(std::string_view utf8) {
   std::string text;
   std::size_t i = 0;

@@ -6,6 +6,9 @@
 
 namespace cardvale::testing {
 
+// The middle dot stands for a blank, so that the blanks of a golden row can be seen.
+inline constexpr char32_t kVisibleBlank = U'\u00b7';
+
 // The text with each glyph of code page 437 (♥ ♦ ♣ ♠ £ ░ ║ ╗ ╝ ╚ ╔ ═ and the rest) turned into its
 // byte and the middle dot · into a blank; characters the code page lacks are kept as they are.
 std::string cp437(std::string_view utf8);

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "support/files.h"
+#include "support/shipped_score_file.h"
 #include "support/test_leftovers.h"
 
 namespace cardvale::testing {
@@ -50,7 +51,7 @@ class GameInTmux {
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp: " + pattern);
     dir_ = pattern;
     removeWhenTestEnds(dir_);
-    testing::copyShippedScoreFile(dir_ / "CARDVALE.HST");
+    shipScoreFile(dir_ / "CARDVALE.HST");
     // A trapped INT is not ignored in the game, but lets the script carry on after it.
     std::ofstream script(dir_ / "run.sh");
     script << "trap : INT\n"

@@ -10,6 +10,7 @@
 #include "platform/headless_platform.h"
 #include "support/files.h"
 #include "support/script_end.h"
+#include "support/shipped_score_file.h"
 #include "support/temp_directory.h"
 
 namespace cardvale {
@@ -31,7 +32,7 @@ class HeadlessGameTest : public InTempDirectory {
 
   const Screen& screen() const { return console.screen(); }
   // The score file the game ships with, in the test's folder.
-  static void shipScoreFile() { testing::copyShippedScoreFile("CARDVALE.HST"); }
+  static void shipScoreFile() { testing::shipScoreFile(); }
   // Plays until the script ends; returns the exit status, or -1 when the game still waits.
   int play() {
     int status = -1;

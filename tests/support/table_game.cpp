@@ -7,6 +7,8 @@
 #include "engine/card_tables.h"
 #include "engine/hand_evaluation.h"
 #include "engine/shoe.h"
+#include "engine/table_entry.h"
+#include "support/game_tables.h"
 
 namespace cardvale::testing {
 
@@ -38,14 +40,14 @@ TableGame::TableGame() {
   state.playerName = "Ann";
   state.chips = state.startChips = state.maxChips = 100;
   state.stake = 5;
-  state.mode = 1;
+  state.mode = PlayMode::Keyboard;
   state.playing = true;
   setConstants(state);
   shuffleShoe(game);
 }
 
 void stackShoe(GameState& state, std::string_view cardsText) {
-  auto position = static_cast<std::size_t>(indexOf(state.shoe.cardsDealt));
+  auto position = static_cast<std::size_t>(wholeIndex(state.shoe.cardsDealt));
   for (const ShoeCard& next : cards(cardsText)) state.shoe.cards.at(++position) = next;
 }
 

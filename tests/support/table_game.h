@@ -8,6 +8,7 @@
 #include "engine/deal_hand.h"
 #include "engine/game.h"
 #include "platform/headless_platform.h"
+#include "support/sequence_random.h"
 #include "ui/console.h"
 
 namespace cardvale::testing {

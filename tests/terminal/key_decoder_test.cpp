@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
+
+#include "platform/extended_keys.h"
 
 namespace cardvale {
 namespace {
@@ -119,6 +122,38 @@ TEST(KeyDecoder, HoldsAnEscOnlyUntilTheWaitIsOver) {
   ASSERT_EQ(keys.size(), 1u);
   EXPECT_EQ(keys[0], kEsc);
   EXPECT_FALSE(decoder.waiting());
+}
+
+// Every sequence of the extended keys' table is its key, also with a modifier, and after ESC O
+// where it ends in a letter; each key and each browser name stands in the table once.
+TEST(KeyDecoder, EachSequenceOfTheTableIsItsKey) {
+  std::set<std::uint8_t> scanCodes;
+  std::set<std::string_view> names;
+  for (const ExtendedKey& key : kExtendedKeys) {
+    EXPECT_TRUE(scanCodes.insert(key.scanCode).second) << int{key.scanCode};
+    if (!key.browserName.empty()) {
+      EXPECT_TRUE(names.insert(key.browserName).second) << key.browserName;
+    }
+    EXPECT_FALSE(key.sequences[0].empty()) << int{key.scanCode};
+    for (std::string_view plain : key.sequences) {
+      if (plain.empty()) continue;
+      std::vector<std::string> forms{std::string(plain)};
+      const char final = plain.back();
+      if (plain.size() == 3) {
+        forms.push_back(std::string("\x1bO") + final);
+        forms.push_back(std::string("\x1bO5") + final);
+        forms.push_back(std::string("\x1b[1;5") + final);
+      } else if (final == '~') {
+        forms.push_back(std::string(plain.substr(0, plain.size() - 1)) + ";2~");
+      }
+      for (const std::string& form : forms) {
+        KeyDecoder decoder;
+        const std::vector<Key> keys = decoder.feed(form, kLater);
+        ASSERT_EQ(keys.size(), 1u) << form.substr(1);
+        EXPECT_EQ(keys[0], ext(key.scanCode)) << form.substr(1);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -10,10 +10,13 @@
 #include <string>
 
 #include "support/game_in_tmux.h"
+#include "support/golden_rows.h"
+#include "support/terminal_capture.h"
 
 namespace cardvale {
 namespace {
 
+using testing::expectRows;
 using testing::GameInTmux;
 using testing::readFile;
 
@@ -22,6 +25,11 @@ float numberAfter(const std::string& screen, const std::string& text) {
   std::size_t at = screen.find(text);
   if (at == std::string::npos) return -1e9f;
   return std::strtof(screen.c_str() + at + text.size(), nullptr);
+}
+
+// The pane's screen in the console's grid, for its golden rows.
+Screen shown(GameInTmux& game) {
+  return testing::screenFromCapture(game.tmux("capture-pane -p -e -N"));
 }
 
 class PtyGameTest : public ::testing::Test {
@@ -33,14 +41,16 @@ TEST_F(PtyGameTest, AHandOnTheTableThenTheScoreFileTheGameLeaves) {
   GameInTmux game(80, 25);
   ASSERT_TRUE(game.answerOpeningQuestions("100", "5", "1"));
   ASSERT_TRUE(game.screenShows("SPACE to stick"));
-  EXPECT_EQ(game.row(7), " Dealer - hand number 1");
-  EXPECT_EQ(game.row(9), " Press C for a card, D to double down or SPACE to stick");
-  EXPECT_EQ(game.row(15), " Bob - Chips £ 100  - Stake £ 5");
   // One dealer's card at the top and two of the player's at the bottom, boxed in their frames.
-  EXPECT_EQ(game.row(1), "╔════════╗");
-  EXPECT_EQ(game.row(6), "╚════════╝");
-  EXPECT_EQ(game.row(16), "╔════════╗╔════════╗");
-  EXPECT_EQ(game.row(21), "╚════════╝╚════════╝");
+  expectRows(shown(game), {
+                              {1, "╔════════╗"},
+                              {6, "╚════════╝"},
+                              {7, "·Dealer - hand number 1"},
+                              {9, "·Press C for a card, D to double down or SPACE to stick"},
+                              {15, "·Bob - Chips £ 100  - Stake £ 5"},
+                              {16, "╔════════╗╔════════╗"},
+                              {21, "╚════════╝╚════════╝"},
+                          });
   EXPECT_EQ(game.row(2).rfind("║ ", 0), 0u);
   // Black on light grey for the frame; after it, bright white on green as for the heading.
   EXPECT_EQ(game.row(1, true).rfind("\x1b[30m\x1b[47m╔", 0), 0u) << game.row(1, true);
@@ -48,7 +58,8 @@ TEST_F(PtyGameTest, AHandOnTheTableThenTheScoreFileTheGameLeaves) {
 
   game.keys("Space");
   ASSERT_TRUE(game.screenShows("Q to quit"));
-  EXPECT_EQ(game.row(11), " Press S to change stake, Q to quit or any other key for another hand.");
+  expectRows(shown(game),
+             {{11, "·Press S to change stake, Q to quit or any other key for another hand."}});
   std::string row9 = game.row(9);
   EXPECT_TRUE(row9 == " B L A C K J A C K !!! - You win!" || row9 == " You lose - you're bust!" ||
               row9 == " You win!!!" || row9 == " You lose." || row9 == " Hand tied.")

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/card_tables.h"
+#include "support/game_tables.h"
 
 namespace cardvale {
 namespace {

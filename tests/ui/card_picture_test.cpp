@@ -53,11 +53,11 @@ TEST(CardPicture, FrameNameSuitsAndValue) {
   for (const Case& c : cases) {
     HeadlessPlatform platform;
     Console console(platform);
-    console.setColors(15, 2);
+    console.setColors(color::kWhite, color::kGreen);
     console.clearScreen();
-    console.setColors(2, 2);
+    console.setColors(color::kGreen, color::kGreen);
     console.clearScreen();
-    drawCard(console, 1, c.column, c.face);
+    drawCard(console, Row{1}, Column{c.column}, c.face);
     for (int i = 0; i < 6; ++i) {
       EXPECT_EQ(pictureRow(console, 1 + i, c.column), cp437(c.rows[i]))
           << c.face.name << " row " << i;
@@ -65,10 +65,10 @@ TEST(CardPicture, FrameNameSuitsAndValue) {
     EXPECT_EQ(rowColors(console.screen(), 2), c.nameColors) << c.face.name;
     EXPECT_EQ(rowColors(console.screen(), 4), c.valueColors) << c.face.name;
     EXPECT_EQ(rowColors(console.screen(), 1), rowColors(console.screen(), 6)) << c.face.name;
-    EXPECT_EQ(console.foreground(), isRed(c.face.suit) ? 4 : 0) << c.face.name;
-    EXPECT_EQ(console.background(), 2) << c.face.name;
-    EXPECT_EQ(console.cursorRow(), 5) << c.face.name << ": below the value row";
-    EXPECT_EQ(console.cursorColumn(), 1) << c.face.name;
+    EXPECT_EQ(console.foreground().number(), isRed(c.face.suit) ? 4 : 0) << c.face.name;
+    EXPECT_EQ(console.background().number(), 2) << c.face.name;
+    EXPECT_EQ(console.cursorRow().value, 5) << c.face.name << ": below the value row";
+    EXPECT_EQ(console.cursorColumn().value, 1) << c.face.name;
     EXPECT_EQ(currentStep, 6500);
   }
 }

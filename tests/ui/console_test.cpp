@@ -22,13 +22,13 @@ class ConsoleTest : public ::testing::Test {
 
   void SetUp() override {
     console.setTextMode();
-    console.setColors(0, 7);
+    console.setColors(color::kBlack, color::kLightGray);
     console.clearScreen();
   }
   // A lettered screen with the cursor at row, column, or with a scroll owed at row 24, and the
   // colours of the item to come.
   void startAt(int row, int column, bool pending) {
-    console.setColors(0, 7);
+    console.setColors(color::kBlack, color::kLightGray);
     console.clearScreen();
     fillRowsWithLetters();
     if (pending) {
@@ -37,7 +37,7 @@ class ConsoleTest : public ::testing::Test {
     } else {
       console.moveCursor(Row{row}, Column{column});
     }
-    console.setColors(14, 3);
+    console.setColors(color::kYellow, color::kCyan);
   }
   // Fills every row with its own letter, so a scroll shows where each row went.
   void fillRowsWithLetters() {
@@ -51,25 +51,25 @@ class ConsoleTest : public ::testing::Test {
 
 TEST_F(ConsoleTest, EightyOneBlanksRunOntoTheNextRow) {
   console.moveCursor(Row{9}, Column{1});
-  console.setColors(10, 2);
+  console.setColors(color::kLightGreen, color::kGreen);
   console.printText(std::string(81, ' '));
   EXPECT_EQ(rowColors(console.screen(), 9), "10/2*80");
   EXPECT_EQ(rowColors(console.screen(), 10), "10/2*1 0/7*79");
-  EXPECT_EQ(console.cursorRow(), 10);
-  EXPECT_EQ(console.cursorColumn(), 2);
+  EXPECT_EQ(console.cursorRow().value, 10);
+  EXPECT_EQ(console.cursorColumn().value, 2);
   console.endLine();
-  EXPECT_EQ(console.cursorRow(), 11);
-  EXPECT_EQ(console.cursorColumn(), 1);
+  EXPECT_EQ(console.cursorRow().value, 11);
+  EXPECT_EQ(console.cursorColumn().value, 1);
 }
 
 TEST_F(ConsoleTest, FullRowsFollowEachOtherWithoutAnEmptyRow) {
   console.printText(std::string(80, 'x'));
-  EXPECT_EQ(console.cursorRow(), 2);
-  EXPECT_EQ(console.cursorColumn(), 1);
+  EXPECT_EQ(console.cursorRow().value, 2);
+  EXPECT_EQ(console.cursorColumn().value, 1);
   console.printText(std::string(80, 'y'));
   EXPECT_EQ(rowText(console.screen(), 1), std::string(80, 'x'));
   EXPECT_EQ(rowText(console.screen(), 2), std::string(80, 'y'));
-  EXPECT_EQ(console.cursorRow(), 3);
+  EXPECT_EQ(console.cursorRow().value, 3);
 }
 
 TEST_F(ConsoleTest, FitRuleMovesAnItemThatWouldNotEndOnTheRow) {
@@ -98,7 +98,7 @@ TEST_F(ConsoleTest, FitRuleMovesAnItemThatWouldNotEndOnTheRow) {
 
 TEST_F(ConsoleTest, LineEndOnRow24ScrollsRowsOneTo24Only) {
   fillRowsWithLetters();
-  console.setColors(15, 2);
+  console.setColors(color::kWhite, color::kGreen);
   console.moveCursor(Row{24}, Column{5});
   console.endLine();
   EXPECT_EQ(rowText(console.screen(), 1)[0], 'B');
@@ -106,8 +106,8 @@ TEST_F(ConsoleTest, LineEndOnRow24ScrollsRowsOneTo24Only) {
   EXPECT_EQ(rowColors(console.screen(), 24), "15/2*80");
   EXPECT_EQ(rowText(console.screen(), 24), std::string(80, ' '));
   EXPECT_EQ(rowText(console.screen(), 25)[0], 'Y');
-  EXPECT_EQ(console.cursorRow(), 24);
-  EXPECT_EQ(console.cursorColumn(), 1);
+  EXPECT_EQ(console.cursorRow().value, 24);
+  EXPECT_EQ(console.cursorColumn().value, 1);
 }
 
 TEST_F(ConsoleTest, AScrollOwedAtRow24Column80WaitsForTheNextOutput) {
@@ -171,8 +171,8 @@ TEST_F(ConsoleTest, AnItemThatEndsOnItsRowFillsItsCellsAndMovesTheCursor) {
           const std::string where = std::to_string(row) + "," + std::to_string(column) + " +" +
                                     std::to_string(length) + (pending ? " owed" : "");
           ASSERT_TRUE(console.screen() == expected) << where;
-          ASSERT_EQ(console.cursorRow(), endRow) << where;
-          ASSERT_EQ(console.cursorColumn(), endColumn) << where;
+          ASSERT_EQ(console.cursorRow().value, endRow) << where;
+          ASSERT_EQ(console.cursorColumn().value, endColumn) << where;
           ASSERT_EQ(console.wrapPending(), endPending) << where;
         }
       }
@@ -230,16 +230,16 @@ TEST_F(ConsoleTest, ItemsAcrossRowsAgreeWithPrintingCharacterByCharacter) {
         if (pending && (row != 24 || column != 1)) continue;
         for (int length : {0, 1, 2, 79, 80, 81, 82, 85, 159, 160, 161, 200, 250}) {
           startAt(row, column, pending);
-          CharacterModel model{console.screen(), console.cursorRow(), console.cursorColumn(),
-                               console.wrapPending()};
+          CharacterModel model{console.screen(), console.cursorRow().value,
+                               console.cursorColumn().value, console.wrapPending()};
           const std::string item = text.substr(0, static_cast<std::size_t>(length));
           console.printText(item);
           model.print(item);
           const std::string where = std::to_string(row) + "," + std::to_string(column) + " +" +
                                     std::to_string(length) + (pending ? " owed" : "");
           ASSERT_TRUE(console.screen() == model.screen) << where;
-          ASSERT_EQ(console.cursorRow(), model.row) << where;
-          ASSERT_EQ(console.cursorColumn(), model.column) << where;
+          ASSERT_EQ(console.cursorRow().value, model.row) << where;
+          ASSERT_EQ(console.cursorColumn().value, model.column) << where;
           ASSERT_EQ(console.wrapPending(), model.pending) << where;
         }
       }
@@ -248,10 +248,10 @@ TEST_F(ConsoleTest, ItemsAcrossRowsAgreeWithPrintingCharacterByCharacter) {
 }
 
 TEST_F(ConsoleTest, ClearScreenTakesTheCurrentColoursOnAllRows) {
-  console.setColors(std::nullopt, 2);
+  console.setColors(std::nullopt, color::kGreen);
   console.clearScreen();
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(rowColors(console.screen(), row), "0/2*80");
-  EXPECT_EQ(console.cursorRow(), 1);
+  EXPECT_EQ(console.cursorRow().value, 1);
 }
 
 TEST_F(ConsoleTest, ArgumentsOutOfRangeFailWithCode5) {
@@ -263,9 +263,10 @@ TEST_F(ConsoleTest, ArgumentsOutOfRangeFailWithCode5) {
       {"row 26", [](Console& c) { c.moveCursor(Row{26}, Column{1}); }},
       {"column 81", [](Console& c) { c.moveCursor(Row{1}, Column{81}); }},
       {"row 0", [](Console& c) { c.moveCursor(Row{0}, Column{1}); }},
-      {"foreground 32", [](Console& c) { c.setColors(32); }},
-      {"background 16", [](Console& c) { c.setColors(std::nullopt, 16); }},
-      {"border -1", [](Console& c) { c.setColors(std::nullopt, std::nullopt, -1); }},
+      {"foreground 32", [](Console& c) { c.setColors(Color::fromNumber(32)); }},
+      {"background 16", [](Console& c) { c.setColors(std::nullopt, Color::fromNumber(16)); }},
+      {"border -1",
+       [](Console& c) { c.setColors(std::nullopt, std::nullopt, Color::fromNumber(-1)); }},
       {"80 blanks", [](Console& c) { c.printBlanks(80); }},
   };
   for (const Case& c : cases) {
@@ -275,6 +276,24 @@ TEST_F(ConsoleTest, ArgumentsOutOfRangeFailWithCode5) {
     } catch (const RunError& error) {
       EXPECT_EQ(error.code, 5) << c.name;
     }
+  }
+}
+
+// A number becomes a colour only from 0 to 15; the console's colours read back as they were set,
+// a background of 8 to 15 as its 0 to 7.
+TEST(ColorTest, OnlyTheSixteenNumbersAreColours) {
+  for (int number = -1; number <= 16; ++number) {
+    if (number < 0 || number > 15) {
+      EXPECT_THROW(Color::fromNumber(number), RunError) << number;
+      continue;
+    }
+    HeadlessPlatform platform;
+    Console console{platform};
+    const Color colour = Color::fromNumber(number);
+    console.setColors(colour, colour, colour);
+    EXPECT_EQ(console.foreground(), colour) << number;
+    EXPECT_EQ(console.background().number(), number & 7) << number;
+    EXPECT_EQ(console.border(), colour) << number;
   }
 }
 
@@ -310,8 +329,8 @@ TEST_F(ConsoleTest, PromptWithQuestionMarkThenEchoAndLineEnd) {
   platform.typeLine("Ann");
   EXPECT_EQ(console.inputText(" Enter your name:", true), "Ann");
   EXPECT_EQ(rowTrimmed(console.screen(), 5), " Enter your name:? Ann");
-  EXPECT_EQ(console.cursorRow(), 6);
-  EXPECT_EQ(console.cursorColumn(), 1);
+  EXPECT_EQ(console.cursorRow().value, 6);
+  EXPECT_EQ(console.cursorColumn().value, 1);
 }
 
 TEST_F(ConsoleTest, BackspaceAndEscEraseFromTheLine) {
@@ -378,13 +397,13 @@ TEST_F(ConsoleTest, FirstTextModeClearsToGreyOnBlack) {
   Console fresh(other);
   fresh.moveCursor(Row{4}, Column{4});
   fresh.setTextMode();
-  EXPECT_EQ(fresh.cursorRow(), 1);
+  EXPECT_EQ(fresh.cursorRow().value, 1);
   EXPECT_EQ(rowColors(fresh.screen(), 1), "7/0*80");
-  fresh.setColors(1, 3);
+  fresh.setColors(color::kBlue, color::kCyan);
   fresh.moveCursor(Row{2}, Column{2});
   fresh.setTextMode();  // already in text mode: nothing changes
-  EXPECT_EQ(fresh.foreground(), 1);
-  EXPECT_EQ(fresh.cursorRow(), 2);
+  EXPECT_EQ(fresh.foreground().number(), 1);
+  EXPECT_EQ(fresh.cursorRow().value, 2);
 }
 
 }  // namespace

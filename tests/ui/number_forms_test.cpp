@@ -107,7 +107,7 @@ TEST_F(PrintedNumber, PrintsEachFormAsOneItemWithItsBlank) {
     console.clearScreen();
     printNumber(console, c.value);
     EXPECT_EQ(topRow(console), padded(c.shortForm)) << c.value;
-    EXPECT_EQ(console.cursorColumn(), 1 + static_cast<int>(std::string(c.shortForm).size()));
+    EXPECT_EQ(console.cursorColumn().value, 1 + static_cast<int>(std::string(c.shortForm).size()));
     console.clearScreen();
     printLongNumber(console, c.value);
     EXPECT_EQ(topRow(console), padded(c.longForm)) << c.value;
@@ -123,7 +123,7 @@ TEST_F(PrintedNumber, PrintedItemsOfSmallNumbersAreTheirFormsAndABlank) {
     printNumber(console, value);
     const std::string shortItem = formatNumber(value, 7) + " ";
     EXPECT_EQ(topRow(console), padded(shortItem)) << value;
-    EXPECT_EQ(console.cursorColumn(), 1 + static_cast<int>(shortItem.size())) << value;
+    EXPECT_EQ(console.cursorColumn().value, 1 + static_cast<int>(shortItem.size())) << value;
     console.clearScreen();
     printLongNumber(console, value);
     EXPECT_EQ(topRow(console), padded(formatNumber(value, 15) + " ")) << value;
@@ -140,8 +140,8 @@ TEST_F(PrintedNumber, ItemThatDoesNotFitMovesWholeToNextRow) {
   console.moveCursor(Row{1}, Column{76});
   printNumber(console, 1.08f);  // " 1.08 " is six characters: columns 76-81 do not fit
   EXPECT_EQ(topRow(console), padded(""));
-  EXPECT_EQ(console.cursorRow(), 2);
-  EXPECT_EQ(console.cursorColumn(), 7);
+  EXPECT_EQ(console.cursorRow().value, 2);
+  EXPECT_EQ(console.cursorColumn().value, 7);
   EXPECT_EQ(console.screen().at(2, 2).character, '1');
 }
 

@@ -60,11 +60,11 @@ TEST(PauseTimer, WaitsTheLengthAndSurvivesAClockGoingBack) {
       EXPECT_EQ(rowTrimmed(console.screen(), 5), "Timing Error! Game continues.") << c.name;
       EXPECT_EQ(rowColors(console.screen(), 5), "4/0*29 7/0*51") << c.name;
       EXPECT_EQ(rowTrimmed(console.screen(), 6), "") << c.name << ": printed once";
-      EXPECT_EQ(console.cursorRow(), 6) << c.name;
-      EXPECT_EQ(console.foreground(), 4) << c.name << ": the warning leaves red";
+      EXPECT_EQ(console.cursorRow().value, 6) << c.name;
+      EXPECT_EQ(console.foreground().number(), 4) << c.name << ": the warning leaves red";
     } else {
       EXPECT_EQ(rowTrimmed(console.screen(), 5), "") << c.name;
-      EXPECT_EQ(console.foreground(), 7) << c.name;
+      EXPECT_EQ(console.foreground().number(), 7) << c.name;
     }
   }
 }

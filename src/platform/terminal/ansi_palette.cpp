@@ -7,10 +7,6 @@ namespace {
 constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 }  // namespace
 
-int ansiColor(int pcColor) {
-  return kAnsiOfPc[pcColor & 7] + (pcColor & 8);
-}
-
 int foregroundSgr(int pcColor) {
   return (pcColor & 8 ? 90 : 30) + kAnsiOfPc[pcColor & 7];
 }

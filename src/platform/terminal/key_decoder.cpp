@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/cp437_glyphs.h"
+#include "platform/extended_keys.h"
 
 namespace cardvale {
 
@@ -16,69 +18,23 @@ Key extended(std::uint8_t scanCode) {
   return Key{0, scanCode};
 }
 
-// The key of a final letter shared by the CSI and SS3 forms (ESC [ A and ESC O A are both up).
+// The key whose plain form, as the table of extended keys writes it, the sequence is.
+std::optional<Key> tableKey(std::string_view plainForm) {
+  for (const ExtendedKey& key : kExtendedKeys) {
+    for (std::string_view sequence : key.sequences) {
+      if (!sequence.empty() && sequence == plainForm) return extended(key.scanCode);
+    }
+  }
+  return std::nullopt;
+}
+
+// The key of a final letter, the same after ESC O as after ESC [ (both ESC [ A and ESC O A are up).
 std::optional<Key> letterKey(char final) {
-  switch (final) {
-    case 'A':
-      return extended(scan::kUp);
-    case 'B':
-      return extended(scan::kDown);
-    case 'C':
-      return extended(scan::kRight);
-    case 'D':
-      return extended(scan::kLeft);
-    case 'H':
-      return extended(scan::kHome);
-    case 'F':
-      return extended(scan::kEnd);
-    case 'P':
-      return extended(scan::kF1);
-    case 'Q':
-      return extended(scan::kF1 + 1);
-    case 'R':
-      return extended(scan::kF1 + 2);
-    case 'S':
-      return extended(scan::kF1 + 3);
-    default:
-      return std::nullopt;
-  }
+  return tableKey(std::string("\x1b[") + final);
 }
 
-// The key of ESC [ n ~, the VT220 form of the editing and function keys.
-std::optional<Key> tildeKey(int number) {
-  switch (number) {
-    case 1:
-    case 7:
-      return extended(scan::kHome);
-    case 2:
-      return extended(scan::kInsert);
-    case 3:
-      return extended(scan::kDelete);
-    case 4:
-    case 8:
-      return extended(scan::kEnd);
-    case 5:
-      return extended(scan::kPageUp);
-    case 6:
-      return extended(scan::kPageDown);
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-      return extended(static_cast<std::uint8_t>(scan::kF1 + number - 11));
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-      return extended(static_cast<std::uint8_t>(scan::kF1 + 5 + number - 17));
-    default:
-      return std::nullopt;
-  }
-}
-
-// Decodes a whole CSI sequence: ESC [, parameters, final byte. Modifiers (";5") are ignored.
+// Decodes a whole CSI sequence: ESC [, parameters, final byte. Modifiers (";5") are ignored, and
+// the number of ESC [ n ~, the VT220 form of the editing and function keys, is read as a number.
 std::optional<Key> csiKey(std::string_view sequence) {
   std::string_view params = sequence.substr(2, sequence.size() - 3);
   char final = sequence.back();
@@ -92,15 +48,14 @@ std::optional<Key> csiKey(std::string_view sequence) {
       number = number * 10 + (c - '0');
       if (number > 99) return std::nullopt;
     }
-    return tildeKey(number);
+    return tableKey("\x1b[" + std::to_string(number) + "~");
   }
   return letterKey(final);
 }
 
-// Decodes the Linux console's function keys ESC [ [ A to ESC [ [ E (F1-F5).
+// Decodes the Linux console's function keys ESC [ [ A to ESC [ [ E.
 std::optional<Key> linuxFunctionKey(char final) {
-  if (final < 'A' || final > 'E') return std::nullopt;
-  return extended(static_cast<std::uint8_t>(scan::kF1 + (final - 'A')));
+  return tableKey(std::string("\x1b[[") + final);
 }
 
 // The length of a UTF-8 character from its lead byte; 0 for a byte that cannot start one.
@@ -152,22 +107,29 @@ void KeyDecoder::expire(std::vector<Key>& keys) {
 void KeyDecoder::feedByte(unsigned char byte, std::vector<Key>& keys) {
   if (held_.empty()) {
     startKey(byte, keys);
+  } else if (static_cast<unsigned char>(held_[0]) != kEsc) {
+    feedCharacterByte(byte, keys);
+  } else {
+    feedSequenceByte(byte, keys);
+  }
+}
+
+// A byte inside a UTF-8 character.
+void KeyDecoder::feedCharacterByte(unsigned char byte, std::vector<Key>& keys) {
+  if ((byte & 0xC0) != 0x80) {
+    held_.clear();
+    startKey(byte, keys);
     return;
   }
-  if (static_cast<unsigned char>(held_[0]) != kEsc) {
-    // Inside a UTF-8 character.
-    if ((byte & 0xC0) != 0x80) {
-      held_.clear();
-      startKey(byte, keys);
-      return;
-    }
-    held_ += static_cast<char>(byte);
-    if (held_.size() == utf8Length(static_cast<unsigned char>(held_[0]))) {
-      if (auto code = cp437FromUnicode(decodeUtf8(held_))) keys.push_back(Key{*code, 0});
-      held_.clear();
-    }
-    return;
+  held_ += static_cast<char>(byte);
+  if (held_.size() == utf8Length(static_cast<unsigned char>(held_[0]))) {
+    if (auto code = cp437FromUnicode(decodeUtf8(held_))) keys.push_back(Key{*code, 0});
+    held_.clear();
   }
+}
+
+// A byte after an Esc.
+void KeyDecoder::feedSequenceByte(unsigned char byte, std::vector<Key>& keys) {
   if (held_.size() == 1) {
     if (byte == '[' || byte == 'O') {
       held_ += static_cast<char>(byte);
@@ -198,7 +160,11 @@ void KeyDecoder::feedByte(unsigned char byte, std::vector<Key>& keys) {
     }
     return;
   }
-  // CSI: parameter and intermediate bytes, then a final byte.
+  feedCsiByte(byte, keys);
+}
+
+// A byte of a CSI sequence: parameter and intermediate bytes, then a final byte.
+void KeyDecoder::feedCsiByte(unsigned char byte, std::vector<Key>& keys) {
   if (byte >= 0x20 && byte <= 0x3F) {
     held_ += static_cast<char>(byte);
     if (held_.size() > kLongestSequence) held_.clear();

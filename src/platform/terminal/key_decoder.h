@@ -23,6 +23,9 @@ class KeyDecoder {
 
  private:
   void feedByte(unsigned char byte, std::vector<Key>& keys);
+  void feedCharacterByte(unsigned char byte, std::vector<Key>& keys);
+  void feedSequenceByte(unsigned char byte, std::vector<Key>& keys);
+  void feedCsiByte(unsigned char byte, std::vector<Key>& keys);
   void startKey(unsigned char byte, std::vector<Key>& keys);
   void expire(std::vector<Key>& keys);
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/cp437_glyphs.h"
+#include "platform/extended_keys.h"
 #include "platform/text_look.h"
 
 // The page's side (page.js) keeps the key queue, the latest frame and the canvas; these are the
@@ -195,26 +196,15 @@ WebPlatform::WebPlatform() {
   cv_set_cell(kCellWidth, kCellHeight, kGlyphBaseline);
   cv_set_grid(kRows, kColumns);
   // The browser's names of the extended keys the game takes; F5 stays the browser's reload.
-  struct NamedKey {
-    const char* name;
-    std::uint8_t scanCode;
-  };
-  const NamedKey extendedKeys[] = {
-      {"ArrowUp", scan::kUp},       {"ArrowDown", scan::kDown},    {"ArrowLeft", scan::kLeft},
-      {"ArrowRight", scan::kRight}, {"Home", scan::kHome},         {"End", scan::kEnd},
-      {"PageUp", scan::kPageUp},    {"PageDown", scan::kPageDown}, {"Insert", scan::kInsert},
-      {"Delete", scan::kDelete},
-  };
-  for (const NamedKey& key : extendedKeys) cv_set_scan_code(key.name, key.scanCode);
+  for (const ExtendedKey& key : kExtendedKeys) {
+    if (!key.browserName.empty())
+      cv_set_scan_code(std::string(key.browserName).c_str(), key.scanCode);
+  }
   // The keys of a line typed; Tab is not the game's, it moves the focus on, out of the game.
   cv_set_control_key("Enter", '\r');
   cv_set_control_key("Backspace", '\b');
   cv_set_control_key("Escape", 27);
   giveTouchKeys();
-  for (int f = 1; f <= 10; ++f) {
-    if (f == 5) continue;
-    cv_set_scan_code(("F" + std::to_string(f)).c_str(), scan::kF1 + f - 1);
-  }
   for (int code = 0; code < 256; ++code) {
     cv_set_glyph(code, static_cast<int>(cp437Glyph(static_cast<std::uint8_t>(code))));
   }

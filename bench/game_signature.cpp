@@ -1,8 +1,10 @@
-#include "engine/game_signature.h"
+#include "game_signature.h"
 
 #include <cstring>
 
-namespace cardvale {
+namespace bench {
+
+using namespace cardvale;
 
 namespace {
 
@@ -31,4 +33,4 @@ std::uint32_t gameSignature(const GameState& state) {
   return hash;
 }
 
-}  // namespace cardvale
+}  // namespace bench

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bench_game.h"
-#include "engine/game_signature.h"
+#include "game_signature.h"
 #include "support/headless_game.h"
 
 namespace cardvale {
@@ -24,7 +24,7 @@ TEST_F(BenchSignature, TheFixedAutomaticGameEndsWhereItAlwaysHas) {
   }
   EXPECT_EQ(play(), -1);  // waiting at the summary
   EXPECT_EQ(game.state.handNumber, bench::kAutomaticHands);
-  EXPECT_EQ(gameSignature(game.state), bench::kExpectedSignature);
+  EXPECT_EQ(bench::gameSignature(game.state), bench::kExpectedSignature);
 }
 
 }  // namespace

@@ -69,8 +69,9 @@ class CommandTest : public InTempDirectory {
   int runWithOutput(const std::string& settings, std::string& out, std::string& err,
                     const std::string& start, const std::string& arguments) const {
     const std::string command = "cd '" + here(start) + "' && env -i PATH=\"$PATH\" " +
-                                here(settings) + " '" + here("@/stage/bin/cardvale") + "' " + arguments +
-                                " </dev/null >'" + here("@/out") + "' 2>'" + here("@/err") + "'";
+                                here(settings) + " '" + here("@/stage/bin/cardvale") + "' " +
+                                arguments + " </dev/null >'" + here("@/out") + "' 2>'" +
+                                here("@/err") + "'";
     const int status = std::system(command.c_str());
     err = readFile("err");
     out = readFile("out");

@@ -12,15 +12,18 @@
 
 namespace {
 
-// The whole game as a stream of lines on standard output: any input and output will do.
-int playPlain() {
+// Plays one game on a platform made here, which cannot be made: cannotMake. What ended the game
+// other than its own end is told after the platform is gone (the terminal restored), so that it
+// stays readable.
+template <typename PlatformKind>
+int play(cardvale::ExitStatus cannotMake) {
   using namespace cardvale;
-  std::optional<PlainPlatform> platform;
+  std::optional<PlatformKind> platform;
   try {
     platform.emplace();
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "cardvale: %s\n", failure.what());
-    return exitCode(ExitStatus::Failed);
+    return exitCode(cannotMake);
   }
   std::string failed;
   ExitStatus status = ExitStatus::Normal;
@@ -30,7 +33,8 @@ int playPlain() {
     Game game(console, random);
     status = runGame(game);
   } catch (const TerminalGone&) {
-    // The end of the input, as when the terminal goes away.
+    // The terminal went away, or the plain stream's input ended: the platform has restored what
+    // it could.
     return exitCode(ExitStatus::TerminalGone);
   } catch (const ErrorHandlerFailed& failure) {
     failed = "the error screen itself failed with code " + std::to_string(failure.code);
@@ -50,39 +54,12 @@ int main(int argc, char** argv) {
   using namespace cardvale;
   ExitStatus answered = ExitStatus::Normal;
   if (answerCommandLine(argc, argv, Program::Game, answered)) return exitCode(answered);
-  if (wantsPlainStream(argc, argv)) return playPlain();
+  // The whole game as a stream of lines on standard output: any input and output will do.
+  if (wantsPlainStream(argc, argv)) return play<PlainPlatform>(ExitStatus::Failed);
   std::string why;
   if (!terminalAvailable(why)) {
     std::fprintf(stderr, "cardvale: %s\n", why.c_str());
     return exitCode(ExitStatus::NoTerminal);
   }
-  std::optional<TerminalPlatform> platform;
-  try {
-    platform.emplace();
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "cardvale: %s\n", failure.what());
-    return exitCode(ExitStatus::NoTerminal);
-  }
-  // What ended the game other than its own end, told after the terminal is restored, so that it
-  // stays readable.
-  std::string failed;
-  ExitStatus status = ExitStatus::Normal;
-  try {
-    Console console(*platform);
-    SeededRandom random(timeOfDaySeed());
-    Game game(console, random);
-    status = runGame(game);
-  } catch (const TerminalGone&) {
-    // The terminal went away: the platform has restored what it could.
-    return exitCode(ExitStatus::TerminalGone);
-  } catch (const ErrorHandlerFailed& failure) {
-    failed = "the error screen itself failed with code " + std::to_string(failure.code);
-    status = ExitStatus::Failed;
-  } catch (const std::exception& failure) {
-    failed = failure.what();
-    status = ExitStatus::Failed;
-  }
-  platform.reset();
-  if (!failed.empty()) std::fprintf(stderr, "cardvale: %s\n", failed.c_str());
-  return exitCode(status);
+  return play<TerminalPlatform>(ExitStatus::NoTerminal);
 }

@@ -29,18 +29,7 @@ double monotonicNow() {
 }  // namespace
 
 PlainPlatform::PlainPlatform() {
-  int pipeEnds[2];
-  if (pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) != 0) {
-    throw std::runtime_error(std::string("Cannot make a pipe: ") + std::strerror(errno));
-  }
-  wakeRead_.reset(pipeEnds[0]);
-  wakeWrite_.reset(pipeEnds[1]);
-  setSignalWakeUp(wakeWrite_.get());
-  undo_.push_back([this] {
-    setSignalWakeUp(-1);
-    wakeWrite_.reset();
-    wakeRead_.reset();
-  });
+  openSignalWakeUp(wakeRead_, wakeWrite_, undo_);
   installTerminalSignals(undo_);
   undo_.push_back(ignoreFileSizeSignal());
   // A reader that has gone is seen by the write that fails, as a terminal that has gone.

@@ -55,18 +55,7 @@ TerminalPlatform::TerminalPlatform() {
   }
   keepModesToRestore(savedModes_);
 
-  int pipeEnds[2];
-  if (pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) != 0) {
-    throw std::runtime_error(std::string("Cannot make a pipe: ") + std::strerror(errno));
-  }
-  wakeRead_.reset(pipeEnds[0]);
-  wakeWrite_.reset(pipeEnds[1]);
-  setSignalWakeUp(wakeWrite_.get());
-  processUndo_.push_back([this] {
-    setSignalWakeUp(-1);
-    wakeWrite_.reset();
-    wakeRead_.reset();
-  });
+  openSignalWakeUp(wakeRead_, wakeWrite_, processUndo_);
 
   installTerminalSignals(processUndo_);
   processUndo_.push_back(ignoreFileSizeSignal());

@@ -1,10 +1,14 @@
 #include "platform/terminal/terminal_signals.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include "platform/terminal/terminal_sequences.h"
 
@@ -130,6 +134,22 @@ std::function<void()> ignoreFileSizeSignal() {
   struct sigaction old {};
   installHandler(SIGXFSZ, SIG_IGN, 0, old);
   return [old] { sigaction(SIGXFSZ, &old, nullptr); };
+}
+
+void openSignalWakeUp(FileDescriptor& readEnd, FileDescriptor& writeEnd,
+                      std::vector<std::function<void()>>& undo) {
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) != 0) {
+    throw std::runtime_error(std::string("Cannot make a pipe: ") + std::strerror(errno));
+  }
+  readEnd.reset(pipeEnds[0]);
+  writeEnd.reset(pipeEnds[1]);
+  setSignalWakeUp(writeEnd.get());
+  undo.push_back([&readEnd, &writeEnd] {
+    setSignalWakeUp(-1);
+    writeEnd.reset();
+    readEnd.reset();
+  });
 }
 
 }  // namespace cardvale

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/file_descriptor.h"
+
 namespace cardvale {
 
 enum class TerminalSignal { Resize, Stop, Resume };
@@ -25,6 +27,10 @@ void restoreTerminalNow();
 
 // The pipe end that a noted signal writes a byte to; -1 for none.
 void setSignalWakeUp(int descriptor);
+// Makes the wake-up pipe, both ends kept in the descriptors given, and has noted signals write to
+// it; adds to undo the step that stops that and closes both. Throws when no pipe can be made.
+void openSignalWakeUp(FileDescriptor& readEnd, FileDescriptor& writeEnd,
+                      std::vector<std::function<void()>>& undo);
 // Whether a signal was noted and not yet taken.
 bool terminalSignalNoted();
 // Whether the signal was noted since it was last taken; the note is then cleared.

@@ -59,6 +59,9 @@ fuzz:
 
 # ---- At home on Linux: install, pictures, formatting and lint ----
 PREFIX ?= /usr/local
+# A shell that leaves the ~ of PREFIX=~/.local as typed (dash, the sh of a stock login, does)
+# still means the home.
+override PREFIX := $(patsubst ~/%,$(HOME)/%,$(patsubst ~,$(HOME),$(PREFIX)))
 DESTDIR ?=
 CLANG_FORMAT ?= clang-format
 CLANG_TIDY ?= clang-tidy

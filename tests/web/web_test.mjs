@@ -699,9 +699,24 @@ describe('the game in a web page', () => {
         window.storedKeys.push(key);
         return put.call(this, value, key);
       };
+      // The most lines that the live region is given at once.
+      window.mostLinesAtOnce = 0;
+      new MutationObserver((changes) => {
+        for (const change of changes) {
+          for (const block of change.addedNodes) {
+            window.mostLinesAtOnce = Math.max(window.mostLinesAtOnce,
+              block.textContent.split('\n').length);
+          }
+        }
+      }).observe(document.getElementById('said'), { childList: true });
     });
     let state = await play(page, kAutomatic);
     assertSameScreen(state, headlessFrame(kAutomatic), 'the summary');
+    // Thousands of hands are said between two frames, but the region is given no more than the
+    // 200 latest lines it keeps, and the summary is among them.
+    const most = await page.evaluate(() => window.mostLinesAtOnce);
+    assert.ok(most > 0 && most <= 200, `${most} lines at once`);
+    assert.ok((await heard(page)).some((line) => /In this game there were/.test(line)));
     assert.match(state.rows[15].text, /Over the {2}1 {2}games played to date/);
 
     const toTable = [...kAutomatic, kWait, enter];

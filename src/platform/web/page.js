@@ -17,8 +17,9 @@ var cardvalePage = (function () {
   // the browser's key names, as the game gives them. F5 reloads, as ever.
   var kExtended = new Map();
   var kControl = new Map();
-  // The live region keeps this many of its latest lines for a screen reader to read back.
-  var kLinesKept = 200;
+  // The live region keeps this many of its latest lines for a screen reader to read back, as the
+  // game gives it.
+  var linesKept = 0;
 
   var glyphs = new Array(256).fill(' ');
   var fromUnicode = new Map();
@@ -315,7 +316,7 @@ var cardvalePage = (function () {
     var kept = 0;
     for (var child = saidRegion.lastChild; child; child = child.previousSibling) {
       kept += child.textContent.split('\n').length;
-      if (kept > kLinesKept && child !== lines) {
+      if (kept > linesKept && child !== lines) {
         while (saidRegion.firstChild !== child) saidRegion.removeChild(saidRegion.firstChild);
         saidRegion.removeChild(child);
         break;
@@ -459,12 +460,11 @@ var cardvalePage = (function () {
       if (!touchKeySets.has(kind)) touchKeySets.set(kind, []);
       touchKeySets.get(kind).push({ label: label, keys: keys });
     },
-    // A line of the game's narration, and a question with its kind.
+    // A line of the game's narration, the kind of the question it asked last, and how many of
+    // its lines the live region keeps.
     say: function (line) { unsaid.push(line); },
-    ask: function (line, kind) {
-      unsaid.push(line);
-      questionKind = kind;
-    },
+    setQuestionKind: function (kind) { questionKind = kind; },
+    setLinesKept: function (lines) { linesKept = lines; },
     setGlyph: function (code, codePoint) {
       glyphs[code] = String.fromCodePoint(codePoint);
       // The first code of a glyph is its code when typed; 0 shows as the space's blank.

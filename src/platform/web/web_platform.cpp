@@ -220,12 +220,16 @@ std::optional<Key> WebPlatform::takeKey() {
 }
 
 void WebPlatform::waitForKey() {
+  narrator_.handOver();
   cv_wait_key();
   lastYield_ = emscripten_get_now();
 }
 
 void WebPlatform::sleepFor(double seconds) {
-  if (seconds > 0) cv_sleep(seconds * 1000.0);
+  if (seconds > 0) {
+    narrator_.handOver();
+    cv_sleep(seconds * 1000.0);
+  }
   lastYield_ = emscripten_get_now();
 }
 
@@ -258,6 +262,7 @@ bool WebPlatform::frameDue() {
 
 void WebPlatform::yieldIfDue() {
   if (!frameTimeReached()) return;
+  narrator_.handOver();
   cv_yield();
   lastYield_ = emscripten_get_now();
 }

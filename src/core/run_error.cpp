@@ -2,7 +2,7 @@
 
 namespace cardvale {
 
-CARDVALE_THREAD_LOCAL std::uint16_t currentStep = 0;
+constinit CARDVALE_THREAD_LOCAL std::uint16_t currentStep = 0;
 
 void raiseRunError(int code) {
   throw RunError{code, currentStep};

@@ -15,8 +15,9 @@ namespace cardvale {
 #endif
 
 // Number of the last numbered step entered; 0 until the first one. One for each thread, as the
-// strategy lab plays games side by side, each with its own steps.
-extern CARDVALE_THREAD_LOCAL std::uint16_t currentStep;
+// strategy lab plays games side by side, each with its own steps. Set before any code runs, so
+// that each use reaches the thread's own directly, with no call to make it first.
+extern constinit CARDVALE_THREAD_LOCAL std::uint16_t currentStep;
 
 // Records that a numbered step has been entered; kStartUp starts a game's steps afresh.
 inline void markStep(Step step) {

@@ -816,6 +816,27 @@ describe('the game in a web page', () => {
     await visit.close();
   });
 
+  // A tab of the page at its title, which counts in window.lockRequests each time it asks for
+  // the tabs' lock.
+  async function tabCountingLockRequests() {
+    const tab = await browser.context.newPage();
+    await tab.addInitScript((seed) => {
+      window.cardvaleTestSeed = seed;
+      window.lockRequests = 0;
+      const request = LockManager.prototype.request;
+      LockManager.prototype.request = function (name, ...rest) {
+        if (name === 'cardvale-files') window.lockRequests++;
+        return request.call(this, name, ...rest);
+      };
+    }, kSeed);
+    await tab.goto(server.url);
+    await untilWaitingForKey(tab);
+    return tab;
+  }
+
+  // The automatic game, its strategy saved under the name given.
+  const automaticGame = (name) => kAutomatic.map((item) => (item === 'bold' ? name : item));
+
   test('two tabs that finish games both count, and keep each other\'s strategies', async () => {
     const tabs = [];
     for (let t = 0; t < 2; ++t) {
@@ -828,8 +849,7 @@ describe('the game in a web page', () => {
     const gamesIn = (bytes) => Number(String.fromCharCode(...bytes).split('\r\n')[0]);
     const before = gamesIn((await storedFile(tabs[0], 'CARDVALE.HST')).stored);
     // Strategy names that no other test stores; both tabs read the files before either saved.
-    const games = ['alpha', 'bravo'].map((name) =>
-      kAutomatic.map((item) => (item === 'bold' ? name : item)));
+    const games = ['alpha', 'bravo'].map(automaticGame);
     for (let t = 0; t < 2; ++t) {
       const state = await play(tabs[t], games[t]);
       assert.match(state.rows[15].text, new RegExp(`Over the {2}${before + t + 1} {2}games`));
@@ -843,27 +863,10 @@ describe('the game in a web page', () => {
   });
 
   test('a game asks for the tabs\' lock once, and another tab gets it at once', async () => {
-    const tabs = [];
-    for (let t = 0; t < 2; ++t) {
-      const tab = await browser.context.newPage();
-      await tab.addInitScript((seed) => {
-        window.cardvaleTestSeed = seed;
-        // Each time the page asks for the tabs' lock.
-        window.lockRequests = 0;
-        const request = LockManager.prototype.request;
-        LockManager.prototype.request = function (name, ...rest) {
-          if (name === 'cardvale-files') window.lockRequests++;
-          return request.call(this, name, ...rest);
-        };
-      }, kSeed);
-      await tab.goto(server.url);
-      await untilWaitingForKey(tab);
-      tabs.push(tab);
-    }
+    const tabs = [await tabCountingLockRequests(), await tabCountingLockRequests()];
     page = tabs[0];
     // The strategy's save and the score file's, a moment apart, under one lock.
-    const games = ['delta', 'echo'].map((name) =>
-      kAutomatic.map((item) => (item === 'bold' ? name : item)));
+    const games = ['delta', 'echo'].map(automaticGame);
     await play(tabs[0], games[0]);
     assert.equal(await tabs[0].evaluate(() => window.lockRequests), 1);
     // The first tab keeps the lock after its game, and lets it go when the second asks.
@@ -877,22 +880,10 @@ describe('the game in a web page', () => {
 
   test('a game holds the tabs\' lock from its start until another tab asks, and is not drawn ' +
     'while it waits for it', async () => {
-    const tab = await browser.context.newPage();
-    await tab.addInitScript((seed) => {
-      window.cardvaleTestSeed = seed;
-      window.lockRequests = 0;
-      const request = LockManager.prototype.request;
-      LockManager.prototype.request = function (name, ...rest) {
-        if (name === 'cardvale-files') window.lockRequests++;
-        return request.call(this, name, ...rest);
-      };
-    }, kSeed);
-    await tab.goto(server.url);
-    await untilWaitingForKey(tab);
+    const tab = await tabCountingLockRequests();
     page = tab;
     const held = () => tab.evaluate(async () =>
       (await navigator.locks.query()).held.some((lock) => lock.name === 'cardvale-files'));
-    const game = (name) => kAutomatic.map((item) => (item === 'bold' ? name : item));
     assert.equal(await held(), false, 'the title holds nothing');
     let state = await play(tab, [enter]);
     for (const until = Date.now() + 5000; !(await held()) && Date.now() < until;) {
@@ -900,7 +891,7 @@ describe('the game in a web page', () => {
     }
     assert.equal(await held(), true, 'held once the game is under way');
     // Past the two seconds for which a save used to keep it, the game's one request still holds.
-    state = await play(tab, game('foxtrot').slice(1));
+    state = await play(tab, automaticGame('foxtrot').slice(1));
     await tab.waitForTimeout(2500);
     assert.equal(await held(), true, 'held after the game');
     assert.equal(await tab.evaluate(() => window.lockRequests), 1);
